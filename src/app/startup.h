@@ -1,0 +1,18 @@
+#pragma once
+// The program's entry and exit: checks, start-up in its fixed order, the main
+// loop and shutdown. Both executables (window and headless) run this.
+#include <cstdint>
+#include <string_view>
+
+// Runs the editor to its end; always leaves through platform::end_process.
+[[noreturn]] void run_editor();
+
+// `--help` and `--version` print a short usage and return true; any other
+// argument is the loop delay and returns false.
+bool print_usage_if_asked(std::string_view first_argument);
+
+// The delay argument: blanks, optional sign, decimal or "$" hexadecimal; 0 when unreadable.
+std::int32_t parse_delay_argument(std::string_view text);
+
+// Screen cleared, text mode, everything released, start directory restored, exit 0.
+[[noreturn]] void shut_down();

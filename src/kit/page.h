@@ -1,0 +1,52 @@
+#pragma once
+// Pages of 320 x 200 palette indices, the kit-wide drawing settings, clipping,
+// fills, pixels and rectangle copies.
+#include <cstdint>
+#include <string>
+
+// A page reference: empty (nullptr) or 64000 bytes, row-major, 320 per row.
+using Page = std::uint8_t*;
+
+constexpr int page_width = 320;
+constexpr int page_height = 200;
+constexpr int page_bytes = page_width * page_height;
+
+// Both edges inclusive.
+struct ClipRect {
+    std::uint16_t x1 = 0, y1 = 0, x2 = 319, y2 = 199;
+};
+
+// The kit-wide settings, set by init_kit and changed only by the setters.
+struct KitSettings {
+    Page current_page = nullptr;
+    ClipRect clip;
+    std::uint8_t colour = 0;
+    std::uint8_t transparent_colour = 0;
+    std::uint8_t text_mode = 2;
+    std::uint8_t text_colour = 1;
+    std::uint8_t text_background = 0;
+    // Cursor shape of the text input field: rows and columns of its bar.
+    std::uint8_t cursor_first_row = 7, cursor_last_row = 7;
+    std::uint8_t cursor_first_column = 0, cursor_last_column = 7;
+    std::string library_name;      // empty: plain files
+    std::string library_password;  // de-scrambled from the last library opened
+    std::int32_t library_seed = 0;
+};
+
+KitSettings& kit_settings();
+// The display memory as a page.
+Page screen_page();
+
+void init_kit();
+void set_vga_mode();
+void alloc_page(Page& page);
+void free_page(Page& page);
+void set_page(Page page);
+Page current_page();
+void clear_page(std::uint8_t colour);
+void fill_clip_area(std::uint8_t colour);
+void set_colour(std::uint8_t colour);
+void set_clip(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour);
+void copy_region(std::int16_t sx1, std::int16_t sy1, std::int16_t sx2, std::int16_t sy2,
+                 Page source, std::int16_t dx, std::int16_t dy, Page destination);

@@ -1,0 +1,23 @@
+#pragma once
+// Sprite files: a palette and up to 1000 numbered images.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "kit/block.h"
+#include "kit/palette.h"
+
+constexpr int sprite_slots = 1000;
+
+// Slots 1..1000; each empty or one Block owned by the table.
+struct SpriteTable {
+    std::array<BlockRef, sprite_slots> slots{};
+    BlockRef& slot(int n) { return slots[n - 1]; }
+    BlockRef slot(int n) const { return slots[n - 1]; }
+    bool filled(int n) const { return n >= 1 && n <= sprite_slots && slots[n - 1] != nullptr; }
+};
+
+inline constexpr char sprite_signature[] = " Sprite File ";
+
+void load_sprite_file(std::string_view name, SpriteTable& table, Palette& palette);
+void free_sprite_table(SpriteTable& table);
