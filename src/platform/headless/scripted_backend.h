@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -41,21 +42,25 @@ public:
 
     // Adds lines to the end of the script (tests build scripts as they go).
     void append(const std::string& line);
-    std::uint64_t now_ms() const { return now_ms_; }
+    // Relative screenshot names are taken from this folder (default: as they stand).
+    void set_origin(std::string folder) { origin_ = std::move(folder); }
+    std::uint64_t now_ms() const { return now_us_ / 1000; }
     std::uint64_t polls() const { return polls_; }
     int retraces() const { return retraces_; }
 
 private:
     void run_line(const std::string& line, std::size_t number);
+    void expect(const std::string& what, std::size_t number, const std::string& line);
 
     std::vector<std::string> lines_;
     std::size_t next_line_ = 0;
     std::uint64_t remaining_polls_ = 0;
     std::uint64_t polls_ = 0;
     std::uint64_t max_polls_;
-    std::uint64_t now_ms_ = 0;
+    std::uint64_t now_us_ = 0;  // the virtual clock
     int retraces_ = 0;
     StateProbe probe_;
+    std::string origin_;
 };
 
 // Writes what the display shows as a PNG (320 x 200 in graphics mode, 640 x 400
