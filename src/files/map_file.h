@@ -1,0 +1,27 @@
+#pragma once
+// Map files (ZMP: size, grid, tile types, placed objects) and type files (TYP:
+// the 200 tile types), moved to and from the editor's model.
+#include <cstdint>
+#include <string_view>
+
+constexpr std::uint16_t map_version_current = 8973;  // the only layout written
+constexpr std::uint16_t map_version_old = 8972;      // one-byte sizes and images
+constexpr int object_record_bytes = 7;
+constexpr int old_object_record_bytes = 6;
+
+// Writes the map, the type table and the objects in use. The file is written
+// beside the target under a temporary name and renamed over it, so a failed
+// save leaves the old file as it was. False when anything failed.
+bool write_map_file(std::string_view path);
+// Accepted (true) or refused (false). A file that cannot be opened, has a
+// version word other than 8972/8973, announces a size outside 20..320 x
+// 10..200 or more than 1000 records, or ends before its fields do is refused,
+// and then nothing in the model changes.
+bool read_map_file(std::string_view path);
+// Writes the 200 tile types, safely as write_map_file does.
+bool write_type_file(std::string_view path);
+// Reads the first 200 bytes into the tile types. A file that cannot be opened
+// or holds fewer than 200 bytes changes nothing; returns whether it was read.
+bool read_type_file(std::string_view path);
+// The number of the last object record whose image is not 0; 0 when none.
+std::uint16_t highest_used_object();
