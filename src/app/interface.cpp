@@ -1,0 +1,121 @@
+// The interface pictures, the title sequence and the fixed interface colours.
+#include "app/interface.h"
+
+#include "app/editor_state.h"
+#include "kit/block.h"
+#include "kit/library.h"
+#include "kit/mouse.h"
+#include "kit/page.h"
+#include "kit/palette.h"
+#include "kit/shapes.h"
+#include "kit/text.h"
+#include "modes/mode_switch.h"
+#include "platform/timer.h"
+
+namespace {
+
+constexpr std::uint8_t opaque = 0;
+
+// Grey levels of entries 1..15 while the title is shown.
+constexpr std::uint8_t title_ramp[15] = {5, 10, 15, 20, 25, 30, 35, 39, 43, 47, 51, 54, 57, 60, 63};
+
+// The title window: its box while it is drawn, and the row it slides out of.
+constexpr std::int16_t window_x1 = 90, window_y1 = 10, window_x2 = 230, window_y2 = 50;
+constexpr std::int16_t slide_first_y = 15, slide_last_y = 65;
+
+void title_text_colours()
+{
+    set_text_mode(2);
+    set_text_background(8);
+    set_text_colour(15);
+}
+
+}  // namespace
+
+void set_ui_greys()
+{
+    Palette& palette = editor().palette;
+    set_rgb(0, 0, 0, 0, palette);
+    set_rgb(252, 63, 63, 63, palette);
+    set_rgb(253, 50, 50, 50, palette);
+    set_rgb(254, 40, 40, 40, palette);
+    set_rgb(255, 30, 30, 30, palette);
+}
+
+void start_interface()
+{
+    EditorState& s = editor();
+
+    // 1. The three pictures come out of the packed data file.
+    BlockRef top_bar = nullptr;
+    BlockRef bottom_bar = nullptr;
+    BlockRef title = nullptr;
+    set_library("vorade.dat");
+    load_block_file("TOPBAR.BLK", top_bar);
+    load_block_file("BOTBAR.BLK", bottom_bar);
+    load_block_file("TESSELOR.BLK", title);
+    set_library("");
+
+    // 2. Everything black, so the title can fade in.
+    for (int entry = 0; entry <= 255; ++entry) {
+        set_rgb(static_cast<std::uint8_t>(entry), 0, 0, 0, s.palette);
+    }
+    set_palette_range(1, 251, s.palette);
+
+    // 3, 4. The name window is drawn once and cut out again to slide it in later.
+    draw_window(window_x1, window_y1, window_x2, window_y2, 11, 8, 6);
+    title_text_colours();
+    draw_text(108, 14, "ZUL Tessellor");
+    get_block(window_x1, window_y1, window_x2, window_y2, s.scratch_block);
+
+    // 5. The title picture.
+    put_block(0, 0, title, opaque);
+    free_block(title);
+
+    // 6, 7. The grey ramp fades in.
+    for (int entry = 1; entry <= 15; ++entry) {
+        const std::uint8_t grey = title_ramp[entry - 1];
+        set_rgb(static_cast<std::uint8_t>(entry), grey, grey, grey, s.palette);
+    }
+    set_palette_range(252, 255, s.palette);
+    fade_in(0, 15, s.palette, 10);
+
+    // 8. Nothing above row 65 is drawn, so the window emerges downward from behind it.
+    set_clip(0, slide_last_y, 319, 199);
+    for (std::int16_t y = slide_first_y; y <= slide_last_y; ++y) {
+        put_block(window_x1, y, s.scratch_block, opaque);
+    }
+    free_block(s.scratch_block);
+    set_clip(0, 0, 319, 199);
+
+    // 9..11. The version line under the name.
+    platform::pause_ms(2000);
+    draw_text(93, 68, "   Version 1.5   ");
+    platform::pause_ms(2000);
+
+    // 12, 13. The bars are drawn while every colour is black.
+    fade_out(0, 15, s.palette, 10);
+    clear_page(0);
+    put_block(0, 0, top_bar, opaque);
+    put_block(0, 168, bottom_bar, opaque);
+    free_block(top_bar);
+    free_block(bottom_bar);
+
+    // 14, 15. The work area is the clip rectangle from here on.
+    set_colour(0);
+    set_clip(0, 8, 319, 167);
+    set_mode(mode_pick);
+
+    // 16..18. Interface colours, then the fade that shows it all.
+    set_text_background(254);
+    set_text_colour(252);
+    s.quit_requested = 0;
+    set_ui_greys();
+    set_rgb(15, 63, 63, 63, s.palette);
+    set_palette_range(15, 15, s.palette);
+    fade_in(252, 255, s.palette, 15);
+
+    // 19.
+    set_text_mode(2);
+    mouse_show();
+}

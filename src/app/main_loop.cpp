@@ -1,0 +1,233 @@
+// One pass of the main loop and its two dispatch tables: the bar buttons
+// under a pressed mouse button, and the keys.
+#include "app/main_loop.h"
+
+#include "app/editor_state.h"
+#include "kit/mouse.h"
+#include "modes/map_mode.h"
+#include "modes/mode_switch.h"
+#include "modes/pick_mode.h"
+#include "modes/plot_mode.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+
+namespace {
+
+using Action = void (*)();
+using Condition = bool (*)();
+
+EditorState& s() { return editor(); }
+
+bool always() { return true; }
+bool in_plot_mode() { return s().mode == mode_plot; }
+bool below_map_mode() { return s().mode < mode_map; }
+bool objects_available() { return s().mode < mode_map && s().object_sprite_count > 0; }
+bool outside_object_mode() { return s().object_mode == 0; }
+bool drawing_editor_available() { return s().object_mode == 0 && s().xms_present != 0; }
+bool in_object_mode() { return s().object_mode == 1; }
+bool in_pick_mode() { return s().mode == mode_pick; }
+bool not_in_map_mode() { return s().mode != mode_map; }
+bool view_keys_allowed() { return s().object_mode == 0 && s().mode != mode_map; }
+
+void select_pick() { set_mode(mode_pick); }
+void select_plot() { set_mode(mode_plot); }
+void select_map() { set_mode(mode_map); }
+void request_quit() { s().quit_requested = 1; }
+
+// The objects button switches object mode on and off; both arrive with later work.
+constexpr Action enter_object_mode = nullptr;
+constexpr Action leave_object_mode = nullptr;
+void toggle_object_mode()
+{
+    const Action action = s().object_mode == 0 ? enter_object_mode : leave_object_mode;
+    if (action != nullptr) {
+        action();
+    }
+}
+
+void run(Action action)
+{
+    if (action != nullptr) {
+        action();
+    }
+}
+
+struct BarButton {
+    std::int16_t x1, x2, y1, y2;
+    Condition condition;
+    Action action;
+    bool drops_pick_highlight;  // LOAD and SAVE drop the PICK outline before their command
+};
+
+// Bottom bar, tested in this order; the first that matches runs.
+constexpr BarButton bottom_bar_buttons[] = {
+    {290, 316, 171, 197, in_plot_mode, scroll_pad, false},
+    {101, 149, 168, 187, below_map_mode, nullptr, false},  // edit_tile_type: arrives with later work
+    {96, 158, 171, 197, objects_available, toggle_object_mode, false},
+};
+
+// Tested only when no bottom-bar button above matched.
+constexpr BarButton file_buttons[] = {
+    {50, 90, 178, 188, outside_object_mode, nullptr, true},  // load_command: arrives with later work
+    {50, 90, 189, 199, outside_object_mode, nullptr, true},  // save_command: arrives with later work
+};
+
+// Top bar, tested in this order after the PICK outline has been dropped.
+constexpr BarButton top_bar_buttons[] = {
+    {0, 41, 0, 7, outside_object_mode, nullptr, false},  // map_size_dialog: arrives with later work
+    {162, 203, 0, 7, drawing_editor_available, nullptr, false},  // map_drawing_editor: arrives with later work
+    {204, 244, 0, 7, outside_object_mode, select_pick, false},
+    {245, 281, 0, 7, outside_object_mode, select_plot, false},
+    {282, 316, 0, 7, outside_object_mode, select_map, false},
+};
+
+bool under_mouse(const BarButton& button)
+{
+    const MouseState& m = s().mouse;
+    return m.x >= button.x1 && m.x <= button.x2 && m.y >= button.y1 && m.y <= button.y2;
+}
+
+// Runs the first button under the mouse whose condition holds; true when one did.
+template <std::size_t N>
+bool press_first_match(const BarButton (&buttons)[N])
+{
+    for (const BarButton& button : buttons) {
+        if (under_mouse(button) && button.condition()) {
+            if (button.drops_pick_highlight) {
+                drop_pick_highlight();
+            }
+            run(button.action);
+            return true;
+        }
+    }
+    return false;
+}
+
+void bar_clicks()
+{
+    const MouseState& m = s().mouse;
+    if (m.buttons == 0 || (m.y >= 8 && m.y <= 167)) {
+        return;
+    }
+    if (m.y >= 168) {
+        if (!press_first_match(bottom_bar_buttons) && s().object_mode == 0) {
+            press_first_match(file_buttons);
+        }
+    } else if (m.y <= 7 && s().object_mode == 0) {
+        drop_pick_highlight();
+        press_first_match(top_bar_buttons);
+    }
+}
+
+constexpr Action object_mode_step = nullptr;  // arrives with later work
+
+void mode_handler()
+{
+    if (s().object_mode == 1) {
+        run(object_mode_step);
+        return;
+    }
+    switch (s().mode) {
+    case mode_pick: pick_step(); break;
+    case mode_plot: plot_step(); break;
+    case mode_map: map_step(); break;
+    default: break;
+    }
+}
+
+// Character keys, one test per row in this order; each row looks at the
+// current last_key, which a window may have replaced by the key that closed it.
+struct CharacterKey {
+    std::uint8_t key, other_key;
+    Condition condition;
+    bool drops_pick_highlight_in_pick_mode;
+    Action action;
+};
+
+constexpr CharacterKey character_keys[] = {
+    {'+', '-', in_object_mode, false, nullptr},  // change_object_image: arrives with later work
+    {'G', 'g', in_object_mode, false, nullptr},  // toggle_grid_lock: arrives with later work
+    {'N', 'n', in_object_mode, false, nullptr},  // toggle_numbers: arrives with later work
+    {'S', 's', always, true, nullptr},           // status_window: arrives with later work
+    {'O', 'o', in_object_mode, false, nullptr},  // object_menu: arrives with later work
+};
+
+// Extended keys (after a 0 character), tested in this order; code 0 matches every key.
+struct ExtendedKey {
+    std::uint8_t code;
+    Condition condition;
+    Action action;
+};
+
+constexpr std::uint8_t every_extended_key = 0;
+
+constexpr ExtendedKey extended_keys[] = {
+    {platform::scan::f10, always, request_quit},
+    {every_extended_key, in_pick_mode, drop_pick_highlight},
+    {platform::scan::f5, view_keys_allowed, select_pick},
+    {platform::scan::f6, view_keys_allowed, select_plot},
+    {platform::scan::f7, view_keys_allowed, select_map},
+    {platform::scan::f1, not_in_map_mode, nullptr},  // help_window: arrives with later work
+};
+
+void take_key()
+{
+    if (!platform::key_pressed()) {
+        return;
+    }
+    EditorState& state = s();
+    state.last_key = platform::read_key();
+    for (const CharacterKey& binding : character_keys) {
+        if ((state.last_key == binding.key || state.last_key == binding.other_key) &&
+            binding.condition()) {
+            if (binding.drops_pick_highlight_in_pick_mode && in_pick_mode()) {
+                drop_pick_highlight();
+            }
+            run(binding.action);
+        }
+    }
+    if (state.last_key != 0) {
+        return;
+    }
+    state.last_key = platform::read_key();
+    for (const ExtendedKey& binding : extended_keys) {
+        if ((binding.code == every_extended_key || binding.code == state.last_key) &&
+            binding.condition()) {
+            run(binding.action);
+        }
+    }
+}
+
+struct MouseArea {
+    std::int16_t x1, y1, x2, y2;
+};
+
+constexpr MouseArea mouse_areas[] = {
+    {0, 0, 319, 199},    // whole screen
+    {0, 0, 319, 7},      // top bar
+    {0, 8, 319, 167},    // work area
+    {0, 168, 319, 199},  // bottom bar
+};
+
+}  // namespace
+
+void loop_step()
+{
+    EditorState& state = s();
+    if (state.object_mode == 0) {
+        mouse_read(state.mouse);
+    }
+    platform::pause_ms(state.pause());
+    bar_clicks();
+    mode_handler();
+    take_key();
+}
+
+void set_mouse_area(std::uint16_t area)
+{
+    if (area >= std::size(mouse_areas)) {
+        return;
+    }
+    const MouseArea& a = mouse_areas[area];
+    mouse_set_limits(a.x1, a.y1, a.x2, a.y2);
+}

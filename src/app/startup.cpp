@@ -1,0 +1,187 @@
+// The program's entry and exit: the machine checks, start-up in its fixed
+// order, the main loop, and shutdown back to text mode.
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/editor_state.h"
+#include "app/interface.h"
+#include "app/main_loop.h"
+#include "kit/mouse.h"
+#include "kit/page.h"
+#include "kit/palette.h"
+#include "kit/sprite_file.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "platform/text_screen.h"
+#include "xms/screen_buffers.h"
+#include "xms/xms.h"
+
+namespace {
+
+constexpr std::uint32_t required_memory = 300 * 1024;
+constexpr std::size_t directory_limit = 255;
+constexpr const char* data_file_name = "VORADE.DAT";
+
+[[noreturn]] void refuse(const char* first_line, const char* second_line, int code)
+{
+    platform::write_text_line(first_line);
+    platform::write_text_line(second_line);
+    if (editor().xms_present) {
+        release_screen_buffers();
+    }
+    platform::end_process(code);
+}
+
+int digit_value(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+std::int32_t parse_delay_argument(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    int base = 10;
+    if (at < text.size() && text[at] == '$') {
+        base = 16;
+        ++at;
+    }
+    if (at == text.size()) {
+        return 0;  // nothing to read
+    }
+    // The magnitude may reach 2^31 for a negative number; anything beyond is refused
+    // before it is accumulated, so the sum never overflows.
+    const std::uint64_t limit = negative ? 0x80000000ull : 0x7FFFFFFFull;
+    std::uint64_t magnitude = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = digit_value(text[at]);
+        if (digit >= base) {
+            return 0;
+        }
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (magnitude > limit) {
+            return 0;
+        }
+    }
+    const std::int64_t value =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(value);
+}
+
+bool print_usage_if_asked(std::string_view first_argument)
+{
+    if (first_argument == "--version") {
+        std::printf("ZUL Tessellor Version 1.5\n");
+        return true;
+    }
+    if (first_argument != "--help") {
+        return false;
+    }
+    std::printf(
+        "ZUL Tessellor Version 1.5, a tile map editor.\n"
+        "\n"
+        "Usage: tessellor [DELAY]\n"
+        "  DELAY  pause of every polling loop in milliseconds, decimal or $hexadecimal\n"
+        "         (only the low 16 bits are used; unreadable or missing means 0)\n"
+        "\n"
+        "Keys: F5 PICK, F6 PLOT, F7 MAP, F1 help, S status, F10 quit.\n"
+        "In object mode: + and - change the image, G grid lock, N numbers, O object menu.\n"
+        "\n"
+        "VORADE.DAT must be in the current folder.\n");
+    return true;
+}
+
+void run_editor()
+{
+    EditorState& s = editor();
+    if (print_usage_if_asked(platform::argument())) {
+        std::fflush(stdout);
+        platform::end_process(0);
+    }
+
+    // 1.
+    init_kit();
+    xms_init_driver();
+
+    // 2. Nothing has been obtained yet, so there is nothing to give back.
+    if (platform::free_memory() < required_memory) {
+        platform::clear_text();
+        platform::write_text_line("The ZUL Tessellor requires at least 300 Kb of conventional memory");
+        platform::write_text_line("to run. Please remove any memory resident programs and try again.");
+        platform::end_process(0);
+    }
+
+    // 3, 4.
+    s.start_directory = platform::get_directory().substr(0, directory_limit);
+    s.loop_delay = parse_delay_argument(platform::argument());
+
+    // 5, 6.
+    setup_screen_buffers();
+    s.data_file_path = platform::expand_name(data_file_name).substr(0, directory_limit);
+
+    // 7.
+    bool present = false;
+    std::uint16_t button_count = 0;
+    mouse_init(present, button_count);
+    s.mouse_present = present ? 1 : 0;
+    if (!present) {
+        refuse("This program needs a mouse.",
+               "Go buy a mouse right now, and then run this program.", 1);
+    }
+
+    // 8. Only whether it opens matters; the library reader opens it again later.
+    platform::FileHandle data_file = platform::open_file(s.data_file_path);
+    if (!data_file) {
+        refuse("Can't find data file VORADE.DAT, this file must be",
+               "located in the current directory for VORADE to load properly.", 1);
+    }
+    platform::close_file(data_file);
+
+    // 9..11.
+    set_vga_mode();
+    init_editor_state();
+    set_palette_range(0, 13, s.palette);
+    alloc_page(s.work_page);
+    alloc_page(s.backdrop_page);
+    start_interface();
+
+    // 12. At least one step always runs.
+    do {
+        loop_step();
+    } while (s.quit_requested == 0);
+
+    shut_down();
+}
+
+void shut_down()
+{
+    EditorState& s = editor();
+    clear_page(0);
+    mouse_hide();
+    platform::set_text_screen();
+    release_cell_buffer();
+    free_page(s.work_page);
+    free_page(s.backdrop_page);
+    free_sprite_table(s.tile_sprites);
+    free_sprite_table(s.object_sprites);
+    if (s.xms_present) {
+        release_screen_buffers();
+    }
+    // A start folder that has vanished meanwhile is no reason for another exit code.
+    platform::change_directory(s.start_directory);
+    platform::end_process(0);
+}
