@@ -27,3 +27,20 @@ std::string unscramble_text(std::int32_t seed, const std::uint8_t* scrambled, st
 void read_library_header(platform::FileHandle& library);
 LibraryEntryInfo find_library_entry(platform::FileHandle& library, std::string_view name);
 void load_block_file(std::string_view name, BlockRef& block);
+
+// Where a loader reads from: the plain file of the name, or the library entry
+// of that name. Reads never run past the entry's data.
+struct LoadSource {
+    platform::FileHandle file;
+    bool found = false;
+    std::uint32_t start = 0;        // position of the data in the file
+    std::uint64_t size = UINT64_MAX;  // data size of a library entry; plain files unbounded
+    std::uint64_t offset = 0;       // next read, counted from start
+};
+// Opens the source; a missing file or entry, or an entry whose data runs past
+// the end of the library, leaves it not found (and closed).
+LoadSource open_load_source(std::string_view name);
+// Reads up to count bytes, never beyond the end of the source; returns the bytes read.
+std::size_t read_source(LoadSource& source, void* buffer, std::size_t count);
+void seek_source(LoadSource& source, std::uint32_t offset);
+void close_source(LoadSource& source);

@@ -34,6 +34,15 @@ struct KitSettings {
 };
 
 KitSettings& kit_settings();
+
+// Where drawing may touch the current page: the clip rectangle cut to the page
+// (its bounds read as signed numbers), empty when there is no current page.
+struct DrawBounds {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    bool empty() const { return x1 > x2 || y1 > y2; }
+    bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+DrawBounds draw_bounds();
 // The display memory as a page.
 Page screen_page();
 

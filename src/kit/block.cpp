@@ -1,0 +1,107 @@
+// Blocks: cut out of the current page, drawn back opaque or with a transparent
+// colour, clipped, and released.
+#include "kit/block.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/page.h"
+#include "platform/memory.h"
+
+namespace {
+std::uint16_t read_u16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+void write_u16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v & 0xFF);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+}  // namespace
+
+BlockRef new_block(std::uint16_t width, std::uint16_t height) {
+    const std::uint64_t size = 4 + std::uint64_t{width} * height;
+    if (size >= block_size_limit) return nullptr;
+    BlockRef block = platform::allocate(static_cast<std::size_t>(size));
+    write_u16(block, width);
+    write_u16(block + 2, height);
+    return block;
+}
+
+std::uint8_t* block_pixels(BlockRef block) { return block == nullptr ? nullptr : block + 4; }
+
+std::uint32_t block_bytes(BlockRef block) {
+    if (block == nullptr) return 0;
+    return 4 + std::uint32_t{block_width(block)} * block_height(block);
+}
+
+std::uint16_t block_width(BlockRef block) { return block == nullptr ? 0 : read_u16(block); }
+
+std::uint16_t block_height(BlockRef block) { return block == nullptr ? 0 : read_u16(block + 2); }
+
+void free_block(BlockRef& block) {
+    if (block == nullptr) return;
+    platform::release(block, block_bytes(block));
+    block = nullptr;
+}
+
+// The Block's size follows the corners; only the part that lies on the page is
+// read from it, and the rest of the Block is 0.
+void get_block(std::int16_t x1_in, std::int16_t y1_in, std::int16_t x2_in, std::int16_t y2_in,
+               BlockRef& block) {
+    int x1 = x1_in, y1 = y1_in, x2 = x2_in, y2 = y2_in;
+    const int width = std::abs(x1 - x2) + 1;
+    const int height = std::abs(y1 - y2) + 1;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    BlockRef made = new_block(static_cast<std::uint16_t>(std::min(width, 65535)),
+                              static_cast<std::uint16_t>(std::min(height, 65535)));
+    if (made == nullptr) return;
+    block = made;
+    std::uint8_t* pixels = block_pixels(made);
+    const Page page = current_page();
+    const int cx1 = std::max(x1, 0), cx2 = std::min(x2, page_width - 1);
+    const int cy1 = std::max(y1, 0), cy2 = std::min(y2, page_height - 1);
+    const bool whole = page != nullptr && cx1 == x1 && cx2 == x2 && cy1 == y1 && cy2 == y2;
+    if (!whole) std::memset(pixels, 0, static_cast<std::size_t>(width) * height);
+    if (page == nullptr || cx1 > cx2 || cy1 > cy2) return;
+    const std::size_t run = static_cast<std::size_t>(cx2 - cx1 + 1);
+    for (int y = cy1; y <= cy2; ++y)
+        std::memcpy(pixels + static_cast<std::size_t>(y - y1) * width + (cx1 - x1),
+                    page + y * page_width + cx1, run);
+}
+
+void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_t mode) {
+    if (block == nullptr || mode > 1) return;
+    const DrawBounds c = draw_bounds();
+    if (c.empty()) return;
+    int x = x_in;
+    const int y = y_in;
+    if (x > c.x2 || y > c.y2) return;
+    const int bw = block_width(block);
+    const int bh = block_height(block);
+    int w = bw;
+    if (x + bw > c.x2) w = c.x2 - x + 1;
+    const int ye = std::min(y + bh - 1, c.y2);
+    const int ys = std::max(y, c.y1);
+    int skip = 0;
+    if (x < c.x1) {
+        skip = c.x1 - x;
+        w -= skip;
+        x = c.x1;
+    }
+    if (w <= 0 || ye < c.y1 || ys > ye) return;
+    const std::uint8_t* pixels = block_pixels(block);
+    Page page = current_page();
+    const std::uint8_t transparent = kit_settings().transparent_colour;
+    for (int r = ys; r <= ye; ++r) {
+        const std::uint8_t* from = pixels + static_cast<std::size_t>(r - y) * bw + skip;
+        std::uint8_t* to = page + r * page_width + x;
+        if (mode == 0) {
+            std::memcpy(to, from, static_cast<std::size_t>(w));
+        } else {
+            for (int i = 0; i < w; ++i)
+                if (from[i] != transparent) to[i] = from[i];
+        }
+    }
+}
