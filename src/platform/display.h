@@ -34,6 +34,8 @@ struct Picture {
     std::uint8_t* rgb = nullptr;  // caller's buffer of at least 640*400*3 bytes
 };
 void render_display(Picture& out, bool blink_phase_on);
+// One of the 16 colours of the text mode as 8-bit RGB (index taken modulo 16).
+std::array<std::uint8_t, 3> text_mode_rgb(int index);
 
 // Resets every piece of platform state (display, text screen, driver, keys,
 // memory budget, XMS); used at the start of a run and between tests.

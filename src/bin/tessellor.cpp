@@ -1,0 +1,35 @@
+// The editor in a window: the SDL backend under the same start-up as every run.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/startup.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/sdl/sdl_backend.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && print_usage_if_asked(argv[1])) return 0;
+    platform::PlatformSettings settings;
+    settings.argument = argc > 1 ? argv[1] : "";
+
+    std::unique_ptr<platform::SdlBackend> window;
+    try {
+        window = std::make_unique<platform::SdlBackend>();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tessellor: %s\n", failure.what());
+        return 1;
+    }
+    platform::set_backend(window.get());
+    platform::reset_platform(settings);
+    int code = 0;
+    try {
+        run_editor();
+    } catch (const platform::ProcessEnd& end) {
+        code = end.code;
+    }
+    // Closing the window hands the display back.
+    platform::set_backend(nullptr);
+    window.reset();
+    return code;
+}
