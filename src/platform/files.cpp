@@ -117,9 +117,12 @@ std::string display_name(const std::string& name) {
     return name.substr(0, limit - 1) + "~";
 }
 
+// A file nobody may write to is read-only, whoever runs the program.
 std::uint8_t attribute_of(const std::string& path) {
-    if (is_directory(path)) return attribute_directory;
-    return ::access(path.c_str(), W_OK) == 0 ? 0 : 0x01;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    if (S_ISDIR(info.st_mode)) return attribute_directory;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) ? 0 : 0x01;
 }
 
 bool is_root(const std::string& folder) {
