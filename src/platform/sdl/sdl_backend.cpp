@@ -23,6 +23,9 @@ constexpr auto blink_half_period = frame_period * 16;
 constexpr int frame_allowance_x = 16;
 constexpr int frame_allowance_y = 48;
 constexpr int idle_wait_ms = 2;
+// After this many polls without input (and no button held) the wait grows; input still wakes it at once.
+constexpr int long_idle_polls = 250;
+constexpr int long_idle_wait_ms = 8;
 constexpr int pause_slice_ms = 5;
 
 // The pointer arrow in 320 x 200 pixels: X outline, o face, . clear. Hot spot top-left.
@@ -136,7 +139,10 @@ void SdlBackend::poll() {
     const bool due = Clock::now() >= next_frame_;
     present_if_due();
     // An idle program polls without end; a short wait here leaves the machine idle.
-    if (!input && !due) wait_for_event(idle_wait_ms);
+    if (input || host_buttons_ != 0) idle_polls_ = 0;
+    else if (idle_polls_ < long_idle_polls) ++idle_polls_;
+    if (!input && !due)
+        wait_for_event(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
 }
 
 void SdlBackend::pause(std::uint32_t ms) {
@@ -345,10 +351,9 @@ void SdlBackend::present_if_due() {
     const auto now = Clock::now();
     if (now < next_frame_) return;
     next_frame_ = std::max(next_frame_ + frame_period, now);
-    FrameInputs inputs;
-    collect(inputs);
-    if (!frame_stale_ && inputs == last_frame_) return;
-    last_frame_ = std::move(inputs);
+    collect(next_inputs_);
+    if (!frame_stale_ && next_inputs_ == last_frame_) return;
+    std::swap(last_frame_, next_inputs_);
     frame_stale_ = false;
     present();
 }

@@ -73,11 +73,13 @@ private:
     std::vector<std::uint8_t> rgb_;
     Picture picture_;
     FrameInputs last_frame_;
+    FrameInputs next_inputs_;  // reused, so a due frame allocates nothing
     bool frame_stale_ = true;  // the window was resized or exposed: present regardless
     Clock::time_point epoch_;
     Clock::time_point next_frame_;
     bool fullscreen_ = false;
     int close_requests_ = 0;
+    int idle_polls_ = 0;  // polls in a row without input
 
     // The host pointer in 320 x 200 pixels and its buttons (bit 0 left, 1 right, 2 middle).
     int host_x_ = screen_width / 2, host_y_ = screen_height / 2;
