@@ -1,0 +1,89 @@
+#pragma once
+// Kit tests that read files: a fresh temporary folder per test, and byte
+// builders for block, sprite and library files.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/library.h"
+#include "kit/library_format.h"
+#include "kit_fixture.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void put16(Bytes& b, std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put32(Bytes& b, std::uint32_t v) {
+    put16(b, static_cast<std::uint16_t>(v & 0xFFFF));
+    put16(b, static_cast<std::uint16_t>(v >> 16));
+}
+inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+
+// A w x h block record whose pixels count up from `first`.
+inline Bytes block_record(std::uint16_t w, std::uint16_t h, std::uint8_t first = 1) {
+    Bytes b;
+    put16(b, w);
+    put16(b, h);
+    for (std::uint32_t i = 0; i < std::uint32_t{w} * h; ++i)
+        b.push_back(static_cast<std::uint8_t>(first + i));
+    return b;
+}
+
+struct LibraryEntrySpec {
+    std::string name;
+    Bytes data;
+    std::uint16_t value = 0;
+    std::int64_t stated_size = -1;  // the data size written, when not the real one
+    int name_length = -1;           // the length byte written, when not the name's
+};
+
+inline Bytes library_bytes(std::int32_t seed, std::string_view password,
+                           const std::vector<LibraryEntrySpec>& entries) {
+    namespace lf = library_format;
+    Bytes b{0x34, 0x12};
+    put32(b, static_cast<std::uint32_t>(seed));
+    std::string pw(password);
+    pw.resize(lf::password_length, ' ');
+    append(b, scramble_text(seed, pw));
+    for (const LibraryEntrySpec& e : entries) {
+        b.push_back(static_cast<std::uint8_t>(e.name_length >= 0 ? e.name_length : e.name.size()));
+        Bytes name = scramble_text(seed, e.name);
+        name.resize(lf::name_length, 0);
+        append(b, name);
+        put16(b, e.value);
+        put32(b, static_cast<std::uint32_t>(e.stated_size >= 0 ? e.stated_size : e.data.size()));
+        append(b, e.data);
+    }
+    return b;
+}
+
+class FileKitTest : public KitTest {
+   protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("tess_kit_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        set_library("");
+        std::filesystem::remove_all(folder);
+        KitTest::TearDown();
+    }
+    // Writes the bytes to a file of the folder and returns its full name.
+    std::string write(const std::string& name, const Bytes& bytes) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    std::filesystem::path folder;
+};
