@@ -1,0 +1,111 @@
+// tessellor-make-data OUTDIR [--png]: draws VORADE.DAT, TILES.SPR,
+// OBJECTS.SPR, DEMO.ZMP and DEMO.TYP into OUTDIR; with --png also a PNG of
+// every picture, the tile and object sets and the sample map, to look at.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/editor_state.h"
+#include "kit/page.h"
+#include "make_data.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+
+namespace {
+
+// The kit needs a backend; nothing here waits or listens.
+struct QuietBackend : platform::Backend {
+    void poll() override {}
+    void pause(std::uint32_t) override {}
+    void wait_retrace() override {}
+    void tone(bool, unsigned) override {}
+};
+
+using namespace make_data;
+
+// Lays images side by side on a grid of cells, on the given background.
+Image sheet(const std::vector<Image>& images, int columns, int cell_w, int cell_h, std::uint8_t background) {
+    int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
+    Image out(columns * cell_w, rows * cell_h, background);
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        int ox = static_cast<int>(k % columns) * cell_w + 1, oy = static_cast<int>(k / columns) * cell_h + 1;
+        const Image& image = images[k];
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) != 0 || background == 0) out.set(ox + x, oy + y, image.at(x, y));
+    }
+    return out;
+}
+
+// The sample map as PLOT mode would show it with the objects drawn over it.
+Image map_picture(const std::vector<Image>& tiles, const std::vector<Image>& objects) {
+    EditorState& state = editor();
+    Image out(state.map.width * 16, state.map.height * 16);
+    for (int r = 1; r <= state.map.height; ++r)
+        for (int c = 1; c <= state.map.width; ++c) {
+            int n = state.map.cell(c, r);
+            if (n < 1 || n > static_cast<int>(tiles.size())) continue;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) out.set((c - 1) * 16 + x, (r - 1) * 16 + y, tiles[n - 1].at(x, y));
+        }
+    for (const ObjectRecord& record : state.objects) {
+        if (record.image == 0 || record.image > objects.size()) continue;
+        const Image& image = objects[record.image - 1];
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) != 0) out.set(record.world_x + x, record.world_y + y, image.at(x, y));
+    }
+    return out;
+}
+
+bool write(const std::string& path, const Bytes& bytes) {
+    if (write_bytes_to(path, bytes)) return true;
+    std::fprintf(stderr, "tessellor-make-data: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tessellor-make-data OUTDIR [--png]\n");
+        return 2;
+    }
+    const std::string dir = std::string(argv[1]) + "/";
+    const bool png = argc > 2 && std::strcmp(argv[2], "--png") == 0;
+
+    QuietBackend backend;
+    platform::set_backend(&backend);
+    platform::PlatformSettings settings;
+    settings.heap_bytes = 64u * 1024 * 1024;
+    platform::reset_platform(settings);
+    init_kit();
+
+    const Image top = draw_top_bar();
+    const Image bottom = draw_bottom_bar();
+    const Image title = draw_title_picture();
+    const Image panel = draw_tool_panel();
+    const Bytes library = library_file({{"TOPBAR.BLK", block_file(top)},
+                                        {"BOTBAR.BLK", block_file(bottom)},
+                                        {"TESSELOR.BLK", block_file(title)},
+                                        {"EDIT.BLK", block_file(panel)}});
+    const Palette palette = tile_palette();
+    const std::vector<Image> tiles = draw_tiles();
+    const std::vector<Image> objects = draw_objects();
+    bool ok = write(dir + "VORADE.DAT", library) && write(dir + "TILES.SPR", sprite_file(palette, tiles)) &&
+              write(dir + "OBJECTS.SPR", sprite_file(palette, objects));
+    if (ok && !build_sample_map(dir + "DEMO.ZMP", dir + "DEMO.TYP")) {
+        std::fprintf(stderr, "tessellor-make-data: cannot write the sample map\n");
+        ok = false;
+    }
+    if (ok && png) {
+        const Palette ui = interface_palette();
+        ok = write_png(dir + "topbar.png", top, ui, 3) && write_png(dir + "botbar.png", bottom, ui, 3) &&
+             write_png(dir + "tesselor.png", title, title_palette(), 2) && write_png(dir + "edit.png", panel, ui, 3) &&
+             write_png(dir + "tiles.png", sheet(tiles, 20, 18, 18, 0), ui, 2) &&
+             write_png(dir + "objects.png", sheet(objects, 8, 50, 50, 254), ui, 2) &&
+             write_png(dir + "demo_map.png", map_picture(tiles, objects), ui, 1);
+        if (!ok) std::fprintf(stderr, "tessellor-make-data: cannot write the PNG pictures\n");
+    }
+    return ok ? 0 : 1;
+}
