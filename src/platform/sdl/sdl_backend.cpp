@@ -73,6 +73,15 @@ constexpr PlainKey plain_keys[] = {
     {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
 };
 
+std::uint16_t button_bit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 bool SdlBackend::FrameInputs::operator==(const FrameInputs& other) const {
@@ -178,8 +187,24 @@ bool SdlBackend::blink_phase_on() const {
 
 bool SdlBackend::pump_events() {
     bool input = false;
+    std::uint16_t pressed_now = 0;
+    if (deferred_release_ != 0) {
+        host_buttons_ &= static_cast<std::uint16_t>(~deferred_release_);
+        deferred_release_ = 0;
+        set_host_pointer(deferred_x_, deferred_y_);
+        input = true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // A click whose press and release come in one batch: the release waits for
+        // the next poll, so the program sees the button down at least once.
+        if (event.type == SDL_MOUSEBUTTONUP && (button_bit(event.button.button) & pressed_now)) {
+            deferred_release_ = button_bit(event.button.button);
+            deferred_x_ = event.button.x;
+            deferred_y_ = event.button.y;
+            return true;
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN) pressed_now |= button_bit(event.button.button);
         switch (event.type) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -223,10 +248,7 @@ void SdlBackend::handle(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        std::uint16_t bit = 0;
-        if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
-        else if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
-        else if (event.button.button == SDL_BUTTON_MIDDLE) bit = 4;
+        const std::uint16_t bit = button_bit(event.button.button);
         if (event.type == SDL_MOUSEBUTTONDOWN) host_buttons_ |= bit;
         else host_buttons_ &= static_cast<std::uint16_t>(~bit);
         set_host_pointer(event.button.x, event.button.y);

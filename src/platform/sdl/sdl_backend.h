@@ -84,6 +84,9 @@ private:
     // The host pointer in 320 x 200 pixels and its buttons (bit 0 left, 1 right, 2 middle).
     int host_x_ = screen_width / 2, host_y_ = screen_height / 2;
     std::uint16_t host_buttons_ = 0;
+    // A release held back to the next poll (button bit, window position).
+    std::uint16_t deferred_release_ = 0;
+    int deferred_x_ = 0, deferred_y_ = 0;
     // The motion event our own warp will cause, skipped once.
     bool warp_pending_ = false;
     int warp_window_x_ = 0, warp_window_y_ = 0;
