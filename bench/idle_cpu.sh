@@ -2,7 +2,7 @@
 # Idle cost of the editor's window. Starts the built tessellor under a virtual
 # X server in the sample-data folder, leaves it alone, and reads the CPU time it
 # used from /proc. Prints the share of one core; exits 1 when it is 3% or more.
-#   bench/idle_cpu.sh [BUILD_DIR]      (default: build; IDLE_SECONDS=10, SETTLE_SECONDS=3)
+#   bench/idle_cpu.sh [BUILD_DIR]      (default: build; IDLE_SECONDS=10, SETTLE_SECONDS=12: the title sequence comes first)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,7 +10,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 export TESS_EXE="$build/tessellor"
 export TESS_DATA="$build/data"
 export IDLE_SECONDS="${IDLE_SECONDS:-10}"
-export SETTLE_SECONDS="${SETTLE_SECONDS:-3}"
+export SETTLE_SECONDS="${SETTLE_SECONDS:-12}"
 
 if [ ! -x "$TESS_EXE" ]; then echo "idle_cpu: no $TESS_EXE (build it first)" >&2; exit 2; fi
 if [ ! -f "$TESS_DATA/VORADE.DAT" ]; then echo "idle_cpu: no sample data in $TESS_DATA" >&2; exit 2; fi
