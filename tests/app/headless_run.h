@@ -1,0 +1,37 @@
+#pragma once
+// Runs the real headless executable on a script in a fresh folder of its own,
+// with the data file copied in (or left out), and collects what it printed.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct HeadlessResult {
+    int exit_code = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+class HeadlessFolder {
+public:
+    // A new empty folder under the system's temporary folder; removed again at the end.
+    HeadlessFolder();
+    ~HeadlessFolder();
+    HeadlessFolder(const HeadlessFolder&) = delete;
+    HeadlessFolder& operator=(const HeadlessFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Copies VORADE.DAT and the sample files of the build's data folder in.
+    void copy_data();
+    // Runs `tessellor-headless --dir <folder> OPTIONS script`; the script is
+    // written into a file beside the folder first.
+    HeadlessResult run(const std::string& script, const std::vector<std::string>& options = {});
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path files_;  // script and captured output live here, outside the run's folder
+};
+
+// True when `text` holds `line` as one whole line.
+bool has_line(const std::string& text, const std::string& line);
+// The lines of `text` that are not empty.
+std::vector<std::string> lines_of(const std::string& text);
