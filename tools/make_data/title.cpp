@@ -92,7 +92,7 @@ void mountains() {
     }
 }
 
-// The plane of tiles seen in perspective, a map stretching to the horizon.
+// The plane of tiles running to the horizon, a map seen at a low angle.
 void tiled_plane() {
     for (int y = horizon; y < 200; ++y) {
         double depth = 2400.0 / (y - horizon + 6);
