@@ -17,6 +17,26 @@ void write_u16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
+// Sixteen pixels as one vector (SSE2 on x86, NEON on ARM).
+using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
+
+// One row in mode 1: sixteen pixels at a time, a compare marks the pixels of
+// the transparent colour and those keep the page's byte.
+inline void put_row_transparent(std::uint8_t* to, const std::uint8_t* from, int w, std::uint8_t transparent) {
+    Pixels16 pattern;
+    for (int k = 0; k < 16; ++k) pattern[k] = transparent;
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+        Pixels16 src, dst;
+        std::memcpy(&src, from + i, 16);
+        std::memcpy(&dst, to + i, 16);
+        const Pixels16 keep = reinterpret_cast<Pixels16>(src == pattern);
+        const Pixels16 out = (dst & keep) | (src & ~keep);
+        std::memcpy(to + i, &out, 16);
+    }
+    for (; i < w; ++i)
+        if (from[i] != transparent) to[i] = from[i];
+}
 }  // namespace
 
 BlockRef new_block(std::uint16_t width, std::uint16_t height) {
@@ -75,6 +95,7 @@ void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_
     if (block == nullptr || mode > 1) return;
     const DrawBounds c = draw_bounds();
     if (c.empty()) return;
+    const KitSettings& settings = kit_settings();
     int x = x_in;
     const int y = y_in;
     if (x > c.x2 || y > c.y2) return;
@@ -92,16 +113,21 @@ void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_
     }
     if (w <= 0 || ye < c.y1 || ys > ye) return;
     const std::uint8_t* pixels = block_pixels(block);
-    Page page = current_page();
-    const std::uint8_t transparent = kit_settings().transparent_colour;
+    Page page = settings.current_page;
+    const std::uint8_t transparent = settings.transparent_colour;
     for (int r = ys; r <= ye; ++r) {
         const std::uint8_t* from = pixels + static_cast<std::size_t>(r - y) * bw + skip;
         std::uint8_t* to = page + r * page_width + x;
         if (mode == 0) {
-            std::memcpy(to, from, static_cast<std::size_t>(w));
+            // Tile rows are 16 bytes: a fixed-size move compiles to two stores.
+            if (w == 16)
+                std::memcpy(to, from, 16);
+            else
+                std::memcpy(to, from, static_cast<std::size_t>(w));
+        } else if (w == 16) {
+            put_row_transparent(to, from, 16, transparent);
         } else {
-            for (int i = 0; i < w; ++i)
-                if (from[i] != transparent) to[i] = from[i];
+            put_row_transparent(to, from, w, transparent);
         }
     }
 }

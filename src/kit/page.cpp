@@ -16,26 +16,6 @@ KitSettings& kit_settings() { return settings; }
 
 Page screen_page() { return platform::screen_page(); }
 
-// The stored bounds are read as signed 16-bit numbers, so a clip set partly
-// left of or above the page keeps its on-page part; whatever the clip says,
-// nothing outside the page is ever touched.
-namespace {
-DrawBounds clip_on_page() {
-    DrawBounds b;
-    const ClipRect& c = settings.clip;
-    b.x1 = std::max<int>(static_cast<std::int16_t>(c.x1), 0);
-    b.y1 = std::max<int>(static_cast<std::int16_t>(c.y1), 0);
-    b.x2 = std::min<int>(static_cast<std::int16_t>(c.x2), page_width - 1);
-    b.y2 = std::min<int>(static_cast<std::int16_t>(c.y2), page_height - 1);
-    return b;
-}
-}  // namespace
-
-DrawBounds draw_bounds() {
-    if (settings.current_page == nullptr) return DrawBounds{};
-    return clip_on_page();
-}
-
 void init_kit() {
     settings = KitSettings{};
     settings.current_page = screen_page();
@@ -93,7 +73,7 @@ void copy_region(std::int16_t sx1_in, std::int16_t sy1_in, std::int16_t sx2_in, 
                  Page source, std::int16_t dx_in, std::int16_t dy_in, Page destination) {
     if (source == nullptr || destination == nullptr) return;
     // The copy names its own pages; only the clip rectangle matters here.
-    const DrawBounds c = clip_on_page();
+    const DrawBounds c = clip_on_page(settings.clip);
     if (c.empty()) return;
     int sx1 = sx1_in, sy1 = sy1_in, sx2 = sx2_in, sy2 = sy2_in, dx = dx_in, dy = dy_in;
     if (dy > c.y2 || dx > c.x2 || dx + std::abs(sx2 - sx1) < c.x1 || dy + std::abs(sy2 - sy1) < c.y1)

@@ -1,6 +1,7 @@
 #pragma once
 // Pages of 320 x 200 palette indices, the kit-wide drawing settings, clipping,
 // fills, pixels and rectangle copies.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -35,14 +36,28 @@ struct KitSettings {
 
 KitSettings& kit_settings();
 
-// Where drawing may touch the current page: the clip rectangle cut to the page
-// (its bounds read as signed numbers), empty when there is no current page.
+// A clip rectangle cut to the page, its bounds read as signed numbers, so a clip
+// set partly off the page keeps its on-page part and nothing outside the page
+// is ever touched.
 struct DrawBounds {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
     bool empty() const { return x1 > x2 || y1 > y2; }
     bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
-DrawBounds draw_bounds();
+inline DrawBounds clip_on_page(const ClipRect& c) {
+    DrawBounds b;
+    b.x1 = std::max<int>(static_cast<std::int16_t>(c.x1), 0);
+    b.y1 = std::max<int>(static_cast<std::int16_t>(c.y1), 0);
+    b.x2 = std::min<int>(static_cast<std::int16_t>(c.x2), page_width - 1);
+    b.y2 = std::min<int>(static_cast<std::int16_t>(c.y2), page_height - 1);
+    return b;
+}
+// Where drawing may touch the current page; empty when there is none.
+inline DrawBounds draw_bounds() {
+    const KitSettings& s = kit_settings();
+    return s.current_page == nullptr ? DrawBounds{} : clip_on_page(s.clip);
+}
+
 // The display memory as a page.
 Page screen_page();
 

@@ -16,14 +16,16 @@ void draw_char(std::uint8_t code, std::int16_t x_in, std::int16_t y_in) {
     const std::uint8_t* glyph = code < 128 ? font_8x8() + code * 8 : blank;
     std::uint8_t* page = current_page();
     const int x = x_in, y = y_in;
+    // Only the columns of the cell inside the bounds are visited.
+    const int j_first = x < b.x1 ? b.x1 - x : 0;
+    const int j_last = x + 7 > b.x2 ? b.x2 - x : 7;
     for (int i = 0; i < 8; ++i) {
         const int py = y + i;
         if (py < b.y1 || py > b.y2) continue;
         std::uint8_t* row = page + py * page_width;
         const std::uint8_t bits = glyph[i];
-        for (int j = 0; j < 8; ++j) {
+        for (int j = j_first; j <= j_last; ++j) {
             const int px = x + j;
-            if (px < b.x1 || px > b.x2) continue;
             if (bits & (0x80 >> j)) {
                 if (draw_glyph) row[px] = s.text_colour;
             } else if (draw_ground) {

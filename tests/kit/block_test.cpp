@@ -182,3 +182,23 @@ TEST_F(KitTest, GetBlockOutsideThePageReadsOnlyThePage) {
     EXPECT_EQ(held, old);
     free_block(old);
 }
+
+// Rows of every width up to 40 in mode 1, with the transparent colour beside
+// values that share bits with it: only colour 0 is skipped, pixel for pixel.
+TEST_F(KitTest, TransparentRowsOfEveryWidth) {
+    const std::uint8_t values[] = {0, 0x80, 0x01, 0xFF, 0, 0x7F, 0x10, 0};
+    for (int w = 1; w <= 40; ++w) {
+        BlockRef b = new_block(static_cast<std::uint16_t>(w), 3);
+        for (int i = 0; i < w * 3; ++i) block_pixels(b)[i] = values[(i * 5 + w) % 8];
+        clear_page(0x55);
+        put_block(3, 7, b, 1);
+        for (int r = 0; r < 3; ++r)
+            for (int c = -1; c <= w; ++c) {
+                const bool inside = c >= 0 && c < w;
+                const std::uint8_t pixel = inside ? block_pixels(b)[r * w + c] : 0;
+                const int expected = inside && pixel != 0 ? pixel : 0x55;
+                EXPECT_EQ(at(3 + c, 7 + r), expected) << "width " << w << " at " << c << "," << r;
+            }
+        free_block(b);
+    }
+}
