@@ -58,6 +58,24 @@ Image map_picture(const std::vector<Image>& tiles, const std::vector<Image>& obj
     return out;
 }
 
+void paste(Image& out, const Image& image, int x0, int y0) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) out.set(x0 + x, y0 + y, image.at(x, y));
+}
+
+// What the editor shows in PLOT mode over the sample map, with both bars.
+Image screen_picture(const Image& top, const Image& bottom, const Image& map, const std::vector<Image>& tiles) {
+    Image out(320, 200);
+    paste(out, top, 0, 0);
+    const int view_x = 18 * 16, view_y = 13 * 16;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 320; ++x) out.set(x, 8 + y, map.at(view_x + x, view_y + y));
+    paste(out, bottom, 0, 168);
+    paste(out, tiles[0], 9, 180);
+    paste(out, tiles[tiles.size() > 90 ? 90 : 1], 29, 180);
+    return out;
+}
+
 bool write(const std::string& path, const Bytes& bytes) {
     if (write_bytes_to(path, bytes)) return true;
     std::fprintf(stderr, "tessellor-make-data: cannot write %s\n", path.c_str());
@@ -104,7 +122,8 @@ int main(int argc, char** argv) {
              write_png(dir + "tesselor.png", title, title_palette(), 2) && write_png(dir + "edit.png", panel, ui, 3) &&
              write_png(dir + "tiles.png", sheet(tiles, 20, 18, 18, 0), ui, 2) &&
              write_png(dir + "objects.png", sheet(objects, 8, 50, 50, 254), ui, 2) &&
-             write_png(dir + "demo_map.png", map_picture(tiles, objects), ui, 1);
+             write_png(dir + "demo_map.png", map_picture(tiles, objects), ui, 1) &&
+             write_png(dir + "screen.png", screen_picture(top, bottom, map_picture(tiles, objects), tiles), ui, 2);
         if (!ok) std::fprintf(stderr, "tessellor-make-data: cannot write the PNG pictures\n");
     }
     return ok ? 0 : 1;

@@ -22,7 +22,7 @@ constexpr Glyph glyphs[] = {
     {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
     {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
     {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#..#.", "#..#.", "#...#"}},
 };
 const Glyph& glyph(char c) {
     for (const Glyph& g : glyphs)
@@ -45,11 +45,12 @@ void letter(const Glyph& g, int x0, int y0, bool shadow_pass) {
                 fill_bar(x + 3, y + 3, x + cell + 2, y + cell + 2);
                 continue;
             }
-            set_colour(12);
-            fill_bar(x, y, x + cell - 1, y + cell - 1);
-            // A band of lighter grey across the upper half, like polished stone.
-            set_colour(row < 3 ? 14 : 11);
-            fill_bar(x + 1, y + 1, x + cell - 2, y + 2);
+            // Lighter at the top of the word, darker at its foot, like polished stone.
+            for (int line_y = 0; line_y < cell; ++line_y) {
+                int level = 14 - (row * cell + line_y) * 4 / (7 * cell);
+                set_colour(static_cast<std::uint8_t>(level));
+                draw_line(x, y + line_y, x + cell - 1, y + line_y);
+            }
             set_colour(15);
             if (!ink_at(g, column, row - 1)) draw_line(x, y, x + cell - 1, y);
             if (!ink_at(g, column - 1, row)) draw_line(x, y, x, y + cell - 1);
