@@ -64,6 +64,14 @@ constexpr ExtendedKey extended_keys[] = {
     {SDLK_INSERT, scan::insert},  {SDLK_DELETE, scan::del},
 };
 
+// The keypad's second meaning while Num Lock is off.
+constexpr ExtendedKey keypad_keys[] = {
+    {SDLK_KP_7, scan::home},     {SDLK_KP_8, scan::up},  {SDLK_KP_9, scan::page_up},
+    {SDLK_KP_4, scan::left},     {SDLK_KP_6, scan::right}, {SDLK_KP_1, scan::end},
+    {SDLK_KP_2, scan::down},     {SDLK_KP_3, scan::page_down}, {SDLK_KP_0, scan::insert},
+    {SDLK_KP_PERIOD, scan::del},
+};
+
 // Plain keys that bring no text of their own.
 struct PlainKey {
     SDL_Keycode key;
@@ -279,6 +287,9 @@ void SdlBackend::handle_key(const SDL_Event& event) {
     if (mods & KMOD_CTRL) return;
     for (const auto& k : extended_keys)
         if (k.key == key) return push_extended_key(k.scan_code);
+    if (!(mods & KMOD_NUM))
+        for (const auto& k : keypad_keys)
+            if (k.key == key) return push_extended_key(k.scan_code);
     for (const auto& k : plain_keys)
         if (k.key == key) return push_key(k.character);
 }
@@ -332,8 +343,14 @@ void SdlBackend::set_host_pointer(int window_x, int window_y) {
 void SdlBackend::pointer_moved(int x, int y) {
     // Setting the same limits again moves nothing; warping then would lose motion not yet read.
     if (x == host_x_ && y == host_y_) return;
+    warp_host_pointer(x, y);
+}
+
+void SdlBackend::warp_host_pointer(int x, int y) {
     host_x_ = x;
     host_y_ = y;
+    // A pointer out on the desktop is the user's: it is not pulled into the window.
+    if (SDL_GetMouseFocus() != window_) return;
     int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
@@ -375,7 +392,10 @@ void SdlBackend::present_if_due() {
     next_frame_ = std::max(next_frame_ + frame_period, now);
     collect(next_inputs_);
     if (!frame_stale_ && next_inputs_ == last_frame_) return;
+    const bool mode_changed = next_inputs_.mode != last_frame_.mode;
     std::swap(last_frame_, next_inputs_);
+    // The picture changed size in the window: put the host pointer back over the driver's.
+    if (mode_changed) warp_host_pointer(driver_pointer_x(), driver_pointer_y());
     frame_stale_ = false;
     present();
 }

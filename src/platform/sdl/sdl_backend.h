@@ -53,6 +53,8 @@ private:
     void handle(const SDL_Event& event);
     void handle_key(const SDL_Event& event);
     void set_host_pointer(int window_x, int window_y);
+    // Moves the host pointer over (x, y) of the picture (320 x 200 pixels).
+    void warp_host_pointer(int x, int y);
     void toggle_fullscreen();
     // Presents when a frame is due and something on screen changed.
     void present_if_due();
