@@ -11,25 +11,16 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "kit/text.h"
-#include "platform/backend.h"
 #include "platform/display.h"
 
 namespace {
-
-struct QuietBackend : platform::Backend {
-    void poll() override {}
-    void pause(std::uint32_t) override {}
-    void wait_retrace() override {}
-    void tone(bool, unsigned) override {}
-};
 
 // Two off-screen pages over a fresh platform, made once.
 struct Bench {
     Page a = nullptr;
     Page b = nullptr;
     Bench() {
-        static QuietBackend backend;
-        platform::set_backend(&backend);
+        // No backend is installed: the platform's idle one lets no time pass.
         platform::reset_platform(platform::PlatformSettings{});
         init_kit();
         alloc_page(a);

@@ -22,7 +22,8 @@ struct Backend {
     virtual void pointer_moved(int x, int y) { (void)x; (void)y; }
 };
 
-// Installs the backend every service below goes through (not owned).
+// Installs the backend every service below goes through (not owned). Until one
+// is installed an idle backend serves: time does not pass and nothing happens.
 void set_backend(Backend* backend);
 Backend& backend();
 

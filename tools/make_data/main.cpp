@@ -8,18 +8,9 @@
 #include "app/editor_state.h"
 #include "kit/page.h"
 #include "make_data.h"
-#include "platform/backend.h"
 #include "platform/display.h"
 
 namespace {
-
-// The kit needs a backend; nothing here waits or listens.
-struct QuietBackend : platform::Backend {
-    void poll() override {}
-    void pause(std::uint32_t) override {}
-    void wait_retrace() override {}
-    void tone(bool, unsigned) override {}
-};
 
 using namespace make_data;
 
@@ -92,8 +83,7 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(argv[1]) + "/";
     const bool png = argc > 2 && std::strcmp(argv[2], "--png") == 0;
 
-    QuietBackend backend;
-    platform::set_backend(&backend);
+    // No backend is installed: the platform's idle one lets no time pass.
     platform::PlatformSettings settings;
     settings.heap_bytes = 64u * 1024 * 1024;
     platform::reset_platform(settings);

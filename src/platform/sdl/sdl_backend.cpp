@@ -320,14 +320,21 @@ void SdlBackend::picture_place(int picture_width, int picture_height, int& x, in
     y = (out_h - h) / 2;
 }
 
+// Window size, drawable size and where the picture of the current mode lies in it.
+SdlBackend::PointerGeometry SdlBackend::pointer_geometry() const {
+    PointerGeometry g;
+    SDL_GetWindowSize(window_, &g.win_w, &g.win_h);
+    SDL_GetRendererOutputSize(renderer_, &g.out_w, &g.out_h);
+    const bool graphics = video_mode() == VideoMode::graphics;
+    picture_place(graphics ? 320 : 640, graphics ? 200 : 400, g.px, g.py, g.pw, g.ph);
+    return g;
+}
+
 // Window coordinates through the letterbox to 320 x 200 pixels, clamped.
 void SdlBackend::set_host_pointer(int window_x, int window_y) {
-    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-    SDL_GetWindowSize(window_, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const bool graphics = video_mode() == VideoMode::graphics;
-    int px, py, pw, ph;
-    picture_place(graphics ? 320 : 640, graphics ? 200 : 400, px, py, pw, ph);
+    const PointerGeometry g = pointer_geometry();
+    const int win_w = g.win_w, win_h = g.win_h, out_w = g.out_w, out_h = g.out_h;
+    const int px = g.px, py = g.py, pw = g.pw, ph = g.ph;
     const long ox = static_cast<long>(window_x) * out_w / std::max(1, win_w);
     const long oy = static_cast<long>(window_y) * out_h / std::max(1, win_h);
     const long sx = (ox - px) * screen_width;
@@ -351,12 +358,9 @@ void SdlBackend::warp_host_pointer(int x, int y) {
     host_y_ = y;
     // A pointer out on the desktop is the user's: it is not pulled into the window.
     if (SDL_GetMouseFocus() != window_) return;
-    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-    SDL_GetWindowSize(window_, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const bool graphics = video_mode() == VideoMode::graphics;
-    int px, py, pw, ph;
-    picture_place(graphics ? 320 : 640, graphics ? 200 : 400, px, py, pw, ph);
+    const PointerGeometry g = pointer_geometry();
+    const int win_w = g.win_w, win_h = g.win_h, out_w = g.out_w, out_h = g.out_h;
+    const int px = g.px, py = g.py, pw = g.pw, ph = g.ph;
     // The middle of the pixel, back to window coordinates.
     const long ox = px + (static_cast<long>(x) * pw + pw / 2) / screen_width;
     const long oy = py + (static_cast<long>(y) * ph + ph / 2) / screen_height;

@@ -63,6 +63,11 @@ private:
     void draw_pointer();
     // Where the picture goes in the renderer's output, and the window-to-output ratio.
     void picture_place(int picture_width, int picture_height, int& x, int& y, int& w, int& h) const;
+    struct PointerGeometry {
+        int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+        int px = 0, py = 0, pw = 1, ph = 1;
+    };
+    PointerGeometry pointer_geometry() const;
     // Sleeps up to `ms`, waking early for an event.
     void wait_for_event(int ms);
     bool blink_phase_on() const;
