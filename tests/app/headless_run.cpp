@@ -8,6 +8,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/startup.h"
+#include "platform/backend.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -104,4 +107,14 @@ std::vector<std::string> lines_of(const std::string& text)
         }
     }
     return lines;
+}
+
+int run_editor_in_process()
+{
+    try {
+        run_editor();
+    } catch (const platform::ProcessEnd& end) {
+        return end.code;
+    }
+    return -1;
 }

@@ -31,6 +31,10 @@ private:
     std::filesystem::path files_;  // script and captured output live here, outside the run's folder
 };
 
+// Runs the editor in this process on the installed backend until it ends;
+// returns its exit code.
+int run_editor_in_process();
+
 // True when `text` holds `line` as one whole line.
 bool has_line(const std::string& text, const std::string& line);
 // The lines of `text` that are not empty.

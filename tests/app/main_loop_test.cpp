@@ -166,15 +166,7 @@ protected:
         }
     }
 
-    int run()
-    {
-        try {
-            run_editor();
-        } catch (const platform::ProcessEnd& end) {
-            return end.code;
-        }
-        return -1;
-    }
+    int run() { return run_editor_in_process(); }
 
     HeadlessFolder folder;
     std::string start_directory;

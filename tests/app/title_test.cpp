@@ -63,15 +63,7 @@ protected:
         platform::reset_platform(platform::PlatformSettings{});
         platform::set_backend(nullptr);
     }
-    int run()
-    {
-        try {
-            run_editor();
-        } catch (const platform::ProcessEnd& end) {
-            return end.code;
-        }
-        return -1;
-    }
+    int run() { return run_editor_in_process(); }
     std::uint8_t title_pixel(int x, int y) const { return backend.title_screen.at(y * 320 + x); }
 
     TitleBackend backend;
