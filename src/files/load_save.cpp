@@ -1,0 +1,312 @@
+// LOAD and SAVE: a kind menu, the file selector, the file formats and sprite
+// loader, then the names recorded and the screen brought up to date.
+#include "files/load_save.h"
+
+#include <string>
+
+#include "app/editor_state.h"
+#include "files/file_selector.h"
+#include "files/map_file.h"
+#include "kit/block.h"
+#include "kit/mouse.h"
+#include "kit/page.h"
+#include "kit/palette.h"
+#include "kit/shapes.h"
+#include "kit/sprite_file.h"
+#include "kit/text.h"
+#include "modes/map_mode.h"
+#include "modes/mode_switch.h"
+#include "modes/pick_mode.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+#include "platform/tone.h"
+
+namespace {
+
+constexpr std::uint8_t key_escape = 27;
+constexpr char load_help[] = "ESC aborts   F1 Enter filename   F2 Extension";
+constexpr char save_help[] = "Esc Aborts   F1 Enter filename   F2 Extension";
+
+struct MenuButton {
+    int value;
+    std::int16_t y1, y2;
+    std::uint8_t colour;
+    const char* label;
+    std::int16_t label_x, label_y;
+    bool (*shown)();
+};
+
+constexpr std::int16_t menu_x1 = 115, menu_y1 = 65, menu_x2 = 205, menu_y2 = 145;
+constexpr std::int16_t button_x1 = 130, button_x2 = 190;
+
+bool always() { return true; }
+bool tiles_loaded() { return editor().tile_file_name != "none"; }
+bool types_named() { return editor().type_file_name != "none"; }
+
+constexpr MenuButton load_buttons[] = {
+    {load_none, 82, 95, 255, " NONE ", 138, 85, always},
+    {load_tiles, 97, 107, 254, "TILES", 140, 99, always},
+    {load_map, 109, 119, 254, " MAP  ", 140, 111, tiles_loaded},
+    {load_objects, 121, 131, 254, "OBJECTS", 133, 123, tiles_loaded},
+    {load_types, 133, 143, 254, "TYPES", 140, 135, always},
+};
+
+constexpr MenuButton save_buttons[] = {
+    {save_none, 82, 95, 255, " NONE ", 138, 85, always},
+    {save_map, 109, 119, 254, " MAP  ", 140, 111, always},
+    {save_types, 121, 131, 254, "TYPES", 140, 123, types_named},
+};
+
+EditorState& s() { return editor(); }
+
+void beep() {
+    platform::tone_on(330);
+    platform::pause_ms(100);
+    platform::tone_off();
+}
+
+void wait_for_release() {
+    do {
+        mouse_read(s().mouse);
+        platform::pause_ms(s().pause());
+    } while (s().mouse.buttons > 0);
+}
+
+template <std::size_t N>
+int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
+    EditorState& e = s();
+    // A Block still held in scratch_block (the screen under a MAP overview
+    // without extended memory) is kept aside, never dropped.
+    BlockRef held = e.scratch_block;
+    e.scratch_block = nullptr;
+
+    mouse_hide();
+    get_block(menu_x1, menu_y1, menu_x2, menu_y2, e.scratch_block);
+    draw_window(menu_x1, menu_y1, menu_x2, menu_y2, 253, 254, 255);
+    mouse_set_limits(menu_x1, menu_y1, menu_x2, menu_y2);
+    for (const MenuButton& b : buttons)
+        if (b.shown()) draw_window(button_x1, b.y1, button_x2, b.y2, b.colour, b.colour, b.colour);
+    set_text_mode(0);
+    draw_text(125, 69, title);
+    for (const MenuButton& b : buttons)
+        if (b.shown()) draw_text(b.label_x, b.label_y, b.label);
+    set_text_mode(2);
+    mouse_show();
+    wait_for_release();
+
+    int choice = -1;
+    std::uint8_t last_key = 0;
+    while (choice < 0 && last_key != key_escape) {
+        mouse_read(e.mouse);
+        platform::pause_ms(e.pause());
+        if (platform::key_pressed()) last_key = platform::read_key();
+        const MouseState& m = e.mouse;
+        if (m.buttons == 0 || m.x < button_x1 || m.x > button_x2) continue;
+        for (const MenuButton& b : buttons)
+            if (b.shown() && m.y >= b.y1 && m.y <= b.y2) choice = b.value;
+    }
+
+    mouse_hide();
+    put_block(menu_x1, menu_y1, e.scratch_block, 0);
+    free_block(e.scratch_block);
+    e.scratch_block = held;
+    mouse_set_limits(0, 0, 319, 199);
+    mouse_show();
+    return last_key == key_escape ? 0 : choice;
+}
+
+// A failed save says so in the menu's place until a click or a key.
+void report_failure(std::string_view text) {
+    constexpr std::int16_t x1 = 105, y1 = 95, x2 = 215, y2 = 113;
+    beep();
+    mouse_hide();
+    BlockRef under = nullptr;
+    get_block(x1, y1, x2, y2, under);
+    draw_window(x1, y1, x2, y2, 253, 254, 255);
+    set_text_mode(0);
+    draw_text(static_cast<std::int16_t>(160 - 4 * static_cast<int>(text.size())), 101, text);
+    set_text_mode(2);
+    mouse_show();
+    EditorState& e = s();
+    for (;;) {
+        mouse_read(e.mouse);
+        platform::pause_ms(e.pause());
+        if (platform::key_pressed()) {
+            if (platform::read_key() == 0) platform::read_key();
+            break;
+        }
+        if (e.mouse.buttons > 0) break;
+    }
+    wait_for_release();
+    mouse_hide();
+    put_block(x1, y1, under, 0);
+    free_block(under);
+    mouse_show();
+}
+
+// Sprite sets and saved files take a typed name cut to 12 characters; a
+// name chosen from the list is the host's own, however long.
+std::string short_path(const FileChoice& f) {
+    return f.listed ? f.name : f.name.substr(0, file_name_limit);
+}
+
+bool can_open(const std::string& path) {
+    platform::FileHandle file = platform::open_file(path);
+    if (!file) return false;
+    platform::close_file(file);
+    return true;
+}
+
+void show_map_name() {
+    std::string shown = s().map_file_name;
+    if (shown.size() < file_name_limit) shown.append(file_name_limit - shown.size(), ' ');
+    set_clip(0, 0, 319, 199);
+    mouse_hide();
+    draw_text(55, 0, shown);
+    mouse_show();
+    set_clip(0, 8, 319, 167);
+}
+
+// Stores mode 0 so that switching back to the view redraws it.
+void redraw_in(std::uint8_t view) {
+    s().mode = mode_none;
+    set_clip(0, 8, 319, 167);
+    set_mode(view);
+}
+
+void load_map_file() {
+    const FileChoice f = choose_file(s().map_mask, load_help, "Select MAP to LOAD");
+    if (f.aborted() || !read_map_file(f.name)) return;
+    s().map_file_name = f.short_name;
+    s().type_file_name = f.short_name;
+    show_map_name();
+    set_mode(mode_map);
+}
+
+void load_tile_set() {
+    EditorState& e = s();
+    const FileChoice f = choose_file(e.tile_mask, load_help, "Select TILE FILE to LOAD");
+    if (f.aborted()) return;
+    const std::string path = short_path(f);
+    if (!can_open(path)) {
+        beep();
+        return;
+    }
+    e.tile_file_name = f.short_name;
+    free_sprite_table(e.tile_sprites);
+    load_sprite_file(path, e.tile_sprites, e.palette);
+    set_palette_range(0, 251, e.palette);
+    const std::uint8_t view = e.mode;
+    e.mode = mode_none;
+    show_chosen_tile(TileSide::left);
+    show_chosen_tile(TileSide::right);
+    // The colours come first so that an overview drawn next shows the new tiles.
+    analyse_tile_colours();
+    redraw_in(view);
+}
+
+void load_object_set() {
+    EditorState& e = s();
+    const FileChoice f = choose_file(e.object_mask, load_help, "Select OBJECT FILE to LOAD");
+    if (f.aborted()) return;
+    const std::string path = short_path(f);
+    if (!can_open(path)) {
+        beep();
+        return;
+    }
+    e.object_file_name = f.short_name;
+    free_sprite_table(e.object_sprites);
+    load_sprite_file(path, e.object_sprites, e.palette);
+    set_palette_range(0, 251, e.palette);
+    std::uint16_t count = 0;
+    for (int slot = 1; slot <= sprite_slots; ++slot)
+        if (e.object_sprites.filled(slot)) ++count;
+    e.object_sprite_count = count;
+    e.current_object = 1;
+    redraw_in(e.mode);
+}
+
+void load_type_file() {
+    EditorState& e = s();
+    const FileChoice f = choose_file(e.type_mask, load_help, "Select TYPE FILE to LOAD");
+    if (f.aborted()) return;
+    if (!read_type_file(f.name)) {
+        beep();
+        return;
+    }
+    const auto type_of = [&e](int tile) { return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0; };
+    set_clip(0, 0, 319, 199);
+    mouse_hide();
+    draw_text(130, 171, std::to_string(type_of(e.left_tile)) + "  ");
+    draw_text(130, 179, std::to_string(type_of(e.right_tile)) + "  ");
+    mouse_show();
+    set_clip(0, 8, 319, 167);
+}
+
+void save_map_file() {
+    EditorState& e = s();
+    const FileChoice f = choose_file(e.map_mask, save_help, "Select MAP FILE to SAVE");
+    if (f.aborted()) return;
+    // The name is recorded only once the file is safely written.
+    if (!write_map_file(short_path(f))) {
+        report_failure("SAVE FAILED");
+        return;
+    }
+    e.map_file_name = f.short_name;
+    e.map_file_name.append(file_name_limit - std::min(file_name_limit, e.map_file_name.size()), ' ');
+    show_map_name();
+}
+
+void save_type_file() {
+    EditorState& e = s();
+    const FileChoice f = choose_file(e.type_mask, save_help, "Select TYPE FILE to SAVE");
+    if (f.aborted()) return;
+    if (!write_type_file(short_path(f))) {
+        report_failure("SAVE FAILED");
+        return;
+    }
+    e.type_file_name = f.short_name;
+}
+
+// A command started over the MAP overview (a large map covers the buttons)
+// first puts back the view under it, and shows the overview again at the end,
+// drawn from the data as the command left it.
+bool leave_overview() {
+    if (s().mode != mode_map) return false;
+    set_mode(mode_none);
+    return true;
+}
+
+void return_to_overview(bool was_over_map) {
+    if (was_over_map && s().mode != mode_map) set_mode(mode_map);
+}
+
+}  // namespace
+
+int choose_load_kind(std::string_view title) { return run_menu(title, load_buttons); }
+int choose_save_kind(std::string_view title) { return run_menu(title, save_buttons); }
+
+void load_command() {
+    const bool over_map = leave_overview();
+    switch (choose_load_kind("LOAD FILE")) {
+    case load_map: load_map_file(); break;
+    case load_tiles: load_tile_set(); break;
+    case load_objects: load_object_set(); break;
+    case load_types: load_type_file(); break;
+    default: break;
+    }
+    return_to_overview(over_map);
+    wait_for_release();
+}
+
+void save_command() {
+    const bool over_map = leave_overview();
+    switch (choose_save_kind("SAVE FILE")) {
+    case save_map: save_map_file(); break;
+    case save_types: save_type_file(); break;
+    default: break;
+    }
+    return_to_overview(over_map);
+    wait_for_release();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The LOAD and SAVE commands of the bottom bar and their kind menus.
+#include <string_view>
+
+enum LoadKind : int { load_none = 0, load_tiles = 1, load_map = 2, load_objects = 3, load_types = 4 };
+enum SaveKind : int { save_none = 0, save_map = 1, save_types = 2 };
+
+// The menus at (115,65)-(205,145): the value of the button clicked, 0 for NONE or Esc.
+int choose_load_kind(std::string_view title);
+int choose_save_kind(std::string_view title);
+
+void load_command();
+void save_command();
