@@ -10,6 +10,9 @@
 #include "modes/plot_mode.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
+#include "tools/help_window.h"
+#include "tools/status_window.h"
+#include "tools/tile_types.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ struct BarButton {
 // Bottom bar, tested in this order; the first that matches runs.
 constexpr BarButton bottom_bar_buttons[] = {
     {290, 316, 171, 197, in_plot_mode, scroll_pad, false},
-    {101, 149, 168, 187, below_map_mode, nullptr, false},  // edit_tile_type: arrives with later work
+    {101, 149, 168, 187, below_map_mode, edit_tile_type, false},
     {96, 158, 171, 197, objects_available, toggle_object_mode, false},
 };
 
@@ -148,7 +151,7 @@ constexpr CharacterKey character_keys[] = {
     {'+', '-', in_object_mode, false, nullptr},  // change_object_image: arrives with later work
     {'G', 'g', in_object_mode, false, nullptr},  // toggle_grid_lock: arrives with later work
     {'N', 'n', in_object_mode, false, nullptr},  // toggle_numbers: arrives with later work
-    {'S', 's', always, true, nullptr},           // status_window: arrives with later work
+    {'S', 's', always, true, status_window},
     {'O', 'o', in_object_mode, false, nullptr},  // object_menu: arrives with later work
 };
 
@@ -167,7 +170,7 @@ constexpr ExtendedKey extended_keys[] = {
     {platform::scan::f5, view_keys_allowed, select_pick},
     {platform::scan::f6, view_keys_allowed, select_plot},
     {platform::scan::f7, view_keys_allowed, select_map},
-    {platform::scan::f1, not_in_map_mode, nullptr},  // help_window: arrives with later work
+    {platform::scan::f1, not_in_map_mode, help_window},
 };
 
 void take_key()

@@ -6,6 +6,8 @@
 namespace {
 
 bool driver_found = false;
+std::uint16_t last_largest_kb = 0;
+std::uint16_t last_total_kb = 0;
 XmsDriverCall driver_call = nullptr;
 
 void call_driver(platform::XmsRegisters& regs, const std::uint8_t* move_record = nullptr)
@@ -54,6 +56,8 @@ XmsMoveBytes encode_move_record(const XmsMoveRecord& record)
 void xms_init_driver()
 {
     driver_found = false;
+    last_largest_kb = 0;
+    last_total_kb = 0;
     // Interrupt 21h function 30h: XMS needs DOS 3 or later.
     if (platform::dos_major_version() < 3) {
         return;
@@ -75,7 +79,15 @@ std::uint8_t xms_query_free(std::uint16_t& largest_kb, std::uint16_t& total_kb)
     }
     largest_kb = regs.ax;
     total_kb = regs.dx;
+    last_largest_kb = largest_kb;
+    last_total_kb = total_kb;
     return 0;
+}
+
+void xms_last_free(std::uint16_t& largest_kb, std::uint16_t& total_kb)
+{
+    largest_kb = last_largest_kb;
+    total_kb = last_total_kb;
 }
 
 std::uint8_t xms_allocate(std::uint16_t kb, XmsHandle& handle)

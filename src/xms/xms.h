@@ -38,6 +38,8 @@ void xms_init_driver();
 bool xms_driver_found();
 // Function 08h: largest free block and total free, in KB, stored only on success.
 std::uint8_t xms_query_free(std::uint16_t& largest_kb, std::uint16_t& total_kb);
+// The figures of the last query that succeeded (0 and 0 before any).
+void xms_last_free(std::uint16_t& largest_kb, std::uint16_t& total_kb);
 // Function 09h: a block of `kb` KB; the handle is stored only on success.
 std::uint8_t xms_allocate(std::uint16_t kb, XmsHandle& handle);
 // Function 0Ah.

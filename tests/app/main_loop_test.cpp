@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The drawing-editor and map-size buttons belong to later work: nothing changes.
         ScriptCase{"unbuilt_buttons_change_nothing",
                    click(20, 3) + click(180, 3) + click(70, 180) + click(70, 195) +
-                       click(120, 175) + click(120, 192) + click(300, 185) + wiggle(2) +
+                       click(120, 175) + "key Enter\n" + click(120, 192) + click(300, 185) + wiggle(2) +
                        "expect state mode 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"extended_key", "key Up\n" + wiggle(1), "empty"},
         HighlightCase{"plain_key", "key x\n" + wiggle(1), "16x16"},
         HighlightCase{"bottom_bar_elsewhere", click(200, 190), "16x16"},
-        HighlightCase{"tile_type_box", click(120, 175), "16x16"},
+        HighlightCase{"tile_type_box", click(120, 175) + "key Enter\n" + wiggle(1), "16x16"},
         HighlightCase{"objects_button", click(120, 192), "16x16"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,58 @@
+// The frame shared by the status and help windows.
+#include "tools/info_window.h"
+
+#include "app/editor_state.h"
+#include "kit/mouse.h"
+#include "kit/palette.h"
+#include "kit/shapes.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+
+namespace info_window {
+
+namespace {
+constexpr std::uint8_t text_entry = 252;
+constexpr std::uint8_t light = 253, face = 254, shadow = 255;
+}  // namespace
+
+BlockRef open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
+{
+    EditorState& e = editor();
+    // Stops the glow of object mode while the window is up.
+    set_rgb(text_entry, 63, 63, 63, e.palette);
+    set_palette_range(text_entry, text_entry, e.palette);
+    BlockRef kept = nullptr;
+    get_block(x1, y1, x2, y2, kept);
+    draw_window(x1, y1, x2, y2, light, face, shadow);
+    return kept;
+}
+
+void wait_for_close()
+{
+    EditorState& e = editor();
+    // A reading of its own, so object mode's last pointer position stays as it was.
+    MouseState mouse;
+    for (;;) {
+        mouse_read(mouse);
+        platform::pause_ms(e.pause());
+        if (platform::key_pressed()) {
+            e.last_key = platform::read_key();
+            return;
+        }
+        if (mouse.buttons > 0) {
+            break;
+        }
+    }
+    while (mouse.buttons != 0) {
+        mouse_read(mouse);
+        platform::pause_ms(e.pause());
+    }
+}
+
+void close(std::int16_t x1, std::int16_t y1, BlockRef& kept)
+{
+    put_block(x1, y1, kept, 0);
+    free_block(kept);
+}
+
+}  // namespace info_window
