@@ -148,8 +148,7 @@ void draw_sprites() {
 }
 
 void release_sprites() {
-    for (SpriteSlot& slot : engine().slots) {
-        free_block(slot.background);
-        slot.state = sprite_hidden;
-    }
+    SpriteEngine& e = engine();
+    for (SpriteSlot& slot : e.slots) free_block(slot.background);
+    e = SpriteEngine{};
 }

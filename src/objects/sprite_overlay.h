@@ -41,5 +41,5 @@ void sprite_off(std::uint16_t slot);
 void erase_sprites();
 // Composition page current; saves under, draws every shown slot and copies the changed rectangles.
 void draw_sprites();
-// Releases the saved pictures (shutdown and tests).
+// Releases the saved pictures and forgets every slot and measured size (shutdown).
 void release_sprites();
