@@ -8,6 +8,7 @@
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
 #include "modes/plot_mode.h"
+#include "objects/object_mode.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 #include "tools/help_window.h"
@@ -37,14 +38,13 @@ void select_plot() { set_mode(mode_plot); }
 void select_map() { set_mode(mode_map); }
 void request_quit() { s().quit_requested = 1; }
 
-// The objects button switches object mode on and off; both arrive with later work.
-constexpr Action enter_object_mode = nullptr;
-constexpr Action leave_object_mode = nullptr;
+// The objects button switches object mode on and off.
 void toggle_object_mode()
 {
-    const Action action = s().object_mode == 0 ? enter_object_mode : leave_object_mode;
-    if (action != nullptr) {
-        action();
+    if (s().object_mode == 0) {
+        enter_object_mode();
+    } else {
+        leave_object_mode();
     }
 }
 
@@ -122,8 +122,6 @@ void bar_clicks()
     }
 }
 
-constexpr Action object_mode_step = nullptr;  // arrives with later work
-
 void mode_handler()
 {
     if (s().object_mode == 1) {
@@ -148,9 +146,9 @@ struct CharacterKey {
 };
 
 constexpr CharacterKey character_keys[] = {
-    {'+', '-', in_object_mode, false, nullptr},  // change_object_image: arrives with later work
-    {'G', 'g', in_object_mode, false, nullptr},  // toggle_grid_lock: arrives with later work
-    {'N', 'n', in_object_mode, false, nullptr},  // toggle_numbers: arrives with later work
+    {'+', '-', in_object_mode, false, change_object_image},
+    {'G', 'g', in_object_mode, false, toggle_grid_lock},
+    {'N', 'n', in_object_mode, false, toggle_numbers},
     {'S', 's', always, true, status_window},
     {'O', 'o', in_object_mode, false, nullptr},  // object_menu: arrives with later work
 };
