@@ -65,7 +65,7 @@ void ScriptedUser::poll() {
 
 bool menu_shown() {
     const Page screen = screen_page();
-    return screen[65 * page_width + 115] == 253 && screen[145 * page_width + 205] == 255 &&
+    return screen[66 * page_width + 116] == 253 && screen[144 * page_width + 204] == 255 &&
            platform::video_mode() == platform::VideoMode::graphics;
 }
 
