@@ -1,8 +1,10 @@
 // The help window: one line per key, drawn over the window face.
 #include "tools/help_window.h"
 
+#include "app/editor_state.h"
 #include "kit/mouse.h"
 #include "kit/text.h"
+#include "platform/keyboard.h"
 #include "tools/info_window.h"
 
 namespace {
@@ -43,7 +45,13 @@ void help_window()
         draw_text(line.x, line.y, line.text);
     }
     set_text_mode(2);
-    info_window::wait_for_close();
+    const bool closed_by_key = info_window::wait_for_close();
+    // The loop does not act on the closing key, so the scan code of an extended
+    // key goes with its leading 0; left waiting it would pass for a plain
+    // character (Delete's 83 is "S") at the next look.
+    if (closed_by_key && editor().last_key == 0 && platform::key_pressed()) {
+        platform::read_key();
+    }
     info_window::close(x1, y1, kept);
     mouse_show();
 }

@@ -27,7 +27,7 @@ BlockRef open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     return kept;
 }
 
-void wait_for_close()
+bool wait_for_close()
 {
     EditorState& e = editor();
     // A reading of its own, so object mode's last pointer position stays as it was.
@@ -37,7 +37,7 @@ void wait_for_close()
         platform::pause_ms(e.pause());
         if (platform::key_pressed()) {
             e.last_key = platform::read_key();
-            return;
+            return true;
         }
         if (mouse.buttons > 0) {
             break;
@@ -47,6 +47,7 @@ void wait_for_close()
         mouse_read(mouse);
         platform::pause_ms(e.pause());
     }
+    return false;
 }
 
 void close(std::int16_t x1, std::int16_t y1, BlockRef& kept)

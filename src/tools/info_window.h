@@ -11,8 +11,8 @@ namespace info_window {
 // draws the bevelled window there.
 BlockRef open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 // Waits for a key (one character read into last_key) or a mouse button (then
-// for its release).
-void wait_for_close();
+// for its release); true when a key closed it.
+bool wait_for_close();
 // Puts back what the window covered and frees it.
 void close(std::int16_t x1, std::int16_t y1, BlockRef& kept);
 
