@@ -5,12 +5,14 @@
 #include "app/editor_state.h"
 #include "kit/mouse.h"
 #include "modes/map_mode.h"
+#include "modes/map_size_dialog.h"
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
 #include "modes/plot_mode.h"
 #include "objects/object_mode.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
+#include "tools/drawing_editor.h"
 #include "tools/help_window.h"
 #include "tools/status_window.h"
 #include "tools/tile_types.h"
@@ -77,8 +79,8 @@ constexpr BarButton file_buttons[] = {
 
 // Top bar, tested in this order after the PICK outline has been dropped.
 constexpr BarButton top_bar_buttons[] = {
-    {0, 41, 0, 7, outside_object_mode, nullptr, false},  // map_size_dialog: arrives with later work
-    {162, 203, 0, 7, drawing_editor_available, nullptr, false},  // map_drawing_editor: arrives with later work
+    {0, 41, 0, 7, outside_object_mode, map_size_dialog, false},
+    {162, 203, 0, 7, drawing_editor_available, map_drawing_editor, false},
     {204, 244, 0, 7, outside_object_mode, select_pick, false},
     {245, 281, 0, 7, outside_object_mode, select_plot, false},
     {282, 316, 0, 7, outside_object_mode, select_map, false},

@@ -97,9 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "expect state mode 1\n"},
         // Rows 8..167 are the work area, never a bar.
         ScriptCase{"work_area_is_no_bar", click(260, 8) + wiggle(2) + "expect state mode 1\n"},
-        // The drawing-editor and map-size buttons belong to later work: nothing changes.
+        // The map size dialog opens and is left with ABORT; the drawing editor
+        // opens with its panel shown and its quit button ends in MAP mode.
+        ScriptCase{"map_size_button_opens_the_dialog",
+                   click(20, 3) + click(95, 48) + wiggle(2) + "expect state mode 1\n"},
+        ScriptCase{"drawing_editor_button_opens_the_editor",
+                   click(180, 3) + click(292, 137, 4) + wiggle(2) + "expect state mode 3\n"},
         ScriptCase{"unbuilt_buttons_change_nothing",
-                   click(20, 3) + click(180, 3) + click(70, 180) + click(70, 195) +
+                   click(70, 180) + click(70, 195) +
                        click(120, 175) + "key Enter\n" + click(120, 192) + click(300, 185) + wiggle(2) +
                        "expect state mode 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HighlightCase{"load_click", click(70, 180), "empty"},
         HighlightCase{"save_click", click(70, 195), "empty"},
-        HighlightCase{"map_size_click", click(20, 3), "empty"},
+        HighlightCase{"map_size_click", click(20, 3) + click(20, 48), "empty"},  // Use: MAP mode
         HighlightCase{"pick_click_in_pick", click(220, 3), "empty"},
-        HighlightCase{"drawing_editor_click", click(180, 3), "empty"},
+        HighlightCase{"drawing_editor_click", click(180, 3) + click(292, 137, 4), "empty"},
         HighlightCase{"status_key", "key s\n" + wiggle(1), "empty"},
         HighlightCase{"extended_key", "key Up\n" + wiggle(1), "empty"},
         HighlightCase{"plain_key", "key x\n" + wiggle(1), "16x16"},

@@ -9,6 +9,7 @@
 
 #include "modes/modes_fixture.h"
 
+#include "app/headless_run.h"
 #include "kit/library.h"
 #include "kit/page.h"
 #include "kit/shapes.h"
@@ -486,5 +487,42 @@ TEST_F(DrawingEditorTest, WithoutExtendedMemoryNothingHappens) {
     map_drawing_editor();
     EXPECT_EQ(e.mode, mode_pick);
 }
+
+struct ScriptRun {
+    const char* name;
+    std::vector<std::string> options;
+    std::string expectations;
+};
+
+class EditorScript : public ::testing::TestWithParam<ScriptRun> {};
+
+// The untouched 320 x 200 map fills the display: cell (c, r) is pixel (c - 1, r - 1).
+TEST_P(EditorScript, ThroughTheRealEditor) {
+    const std::string script =
+        "polls 3000\n"
+        "mouse 180 3 1\npolls 2\nmouse 180 3 0\npolls 2\n"
+        "key Enter\npolls 4\n"
+        "mouse 9 9 1\npolls 4\nmouse 9 9 0\npolls 4\n"
+        "key Enter\npolls 4\nmouse 292 37 1\npolls 4\nmouse 292 37 0\npolls 4\nkey Enter\npolls 4\n"
+        "mouse 29 19 2\npolls 4\nmouse 49 24 2\npolls 4\nmouse 49 24 0\npolls 4\n"
+        "key Enter\npolls 4\nmouse 292 137 1\npolls 4\nmouse 292 137 0\npolls 6\n" +
+        GetParam().expectations + "key F10\nmouse 100 100 0\npolls 1\nmouse 101 100 0\npolls 1\nmouse 100 100\npolls 3\n";
+    HeadlessFolder folder;
+    folder.copy_data();
+    const HeadlessResult result = folder.run(script, GetParam().options);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, EditorScript,
+    ::testing::Values(ScriptRun{"draws_a_cell_and_a_line",
+                                {},
+                                "expect state mode 3\nexpect cell 10 10 1\nexpect cell 11 10 201\n"
+                                "expect cell 30 20 2\nexpect cell 50 25 2\nexpect cell 40 22 2\n"
+                                "expect cell 40 20 201\n"},
+                      ScriptRun{"without_extended_memory_the_button_does_nothing",
+                                {"--no-xms"},
+                                "expect state mode 1\nexpect cell 10 10 201\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
