@@ -9,6 +9,7 @@
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
 #include "modes/plot_mode.h"
+#include "objects/object_menu.h"
 #include "objects/object_mode.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -152,7 +153,7 @@ constexpr CharacterKey character_keys[] = {
     {'G', 'g', in_object_mode, false, toggle_grid_lock},
     {'N', 'n', in_object_mode, false, toggle_numbers},
     {'S', 's', always, true, status_window},
-    {'O', 'o', in_object_mode, false, nullptr},  // object_menu: arrives with later work
+    {'O', 'o', in_object_mode, false, object_menu},
 };
 
 // Extended keys (after a 0 character), tested in this order; code 0 matches every key.
