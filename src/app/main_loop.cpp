@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 
 #include "app/editor_state.h"
+#include "files/load_save.h"
 #include "kit/mouse.h"
 #include "modes/map_mode.h"
 #include "modes/map_size_dialog.h"
@@ -74,8 +75,8 @@ constexpr BarButton bottom_bar_buttons[] = {
 
 // Tested only when no bottom-bar button above matched.
 constexpr BarButton file_buttons[] = {
-    {50, 90, 178, 188, outside_object_mode, nullptr, true},  // load_command: arrives with later work
-    {50, 90, 189, 199, outside_object_mode, nullptr, true},  // save_command: arrives with later work
+    {50, 90, 178, 188, outside_object_mode, load_command, true},
+    {50, 90, 189, 199, outside_object_mode, save_command, true},
 };
 
 // Top bar, tested in this order after the PICK outline has been dropped.

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"drawing_editor_button_opens_the_editor",
                    click(180, 3) + click(292, 137, 4) + wiggle(2) + "expect state mode 3\n"},
         ScriptCase{"unbuilt_buttons_change_nothing",
-                   click(70, 180) + click(70, 195) +
+                   click(70, 180) + "key Esc\n" + wiggle(2) + click(70, 195) + "key Esc\n" + wiggle(2) +
                        click(120, 175) + "key Enter\n" + click(120, 192) + click(300, 185) + wiggle(2) +
                        "expect state mode 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -132,8 +132,8 @@ TEST_P(PickHighlight, IsDroppedOnlyWhereTheLoopSays)
 INSTANTIATE_TEST_SUITE_P(
     MainLoop, PickHighlight,
     ::testing::Values(
-        HighlightCase{"load_click", click(70, 180), "empty"},
-        HighlightCase{"save_click", click(70, 195), "empty"},
+        HighlightCase{"load_click", click(70, 180) + "key Esc\n" + wiggle(2), "empty"},
+        HighlightCase{"save_click", click(70, 195) + "key Esc\n" + wiggle(2), "empty"},
         HighlightCase{"map_size_click", click(20, 3) + click(20, 48), "empty"},  // Use: MAP mode
         HighlightCase{"pick_click_in_pick", click(220, 3), "empty"},
         HighlightCase{"drawing_editor_click", click(180, 3) + click(292, 137, 4), "empty"},
