@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "files/file_selector.h"
@@ -350,5 +352,26 @@ TEST_P(OverMap, TileLoadShowsTheOverviewAgainInTheNewColours) {
 INSTANTIATE_TEST_SUITE_P(LoadSave, OverMap,
                          ::testing::Values(OverviewCase{"with_xms", true}, OverviewCase{"without_xms", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(LoadSaveScript, LoadsSavesAndLoadsBackWithAndWithoutExtendedMemory) {
+    const std::filesystem::path script = std::filesystem::path(TESS_SOURCE_DIR) / "tests/files/load_save_script.txt";
+    std::ifstream in(script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    for (const auto& options : {std::vector<std::string>{}, std::vector<std::string>{"--no-xms"}}) {
+        HeadlessFolder folder;
+        folder.copy_data();
+        const HeadlessResult result = folder.run(text, options);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        std::ifstream copy(folder.path() / "COPY.ZMP", std::ios::binary), demo(folder.path() / "DEMO.ZMP", std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+        const std::string original((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(saved == original) << "COPY.ZMP differs from DEMO.ZMP";
+    }
+}
 
 }  // namespace
