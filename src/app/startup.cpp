@@ -11,6 +11,7 @@
 #include "kit/page.h"
 #include "kit/palette.h"
 #include "kit/sprite_file.h"
+#include "objects/sprite_overlay.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/process.h"
@@ -178,6 +179,7 @@ void shut_down()
     free_page(s.backdrop_page);
     free_sprite_table(s.tile_sprites);
     free_sprite_table(s.object_sprites);
+    release_sprites();  // the object cursor's saved background, when quitting in object mode
     if (s.xms_present) {
         release_screen_buffers();
     }
