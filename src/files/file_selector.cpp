@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "app/beep.h"
 #include "app/editor_state.h"
 #include "app/interface.h"
 #include "kit/mouse.h"
@@ -14,7 +15,6 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "platform/timer.h"
-#include "platform/tone.h"
 #include "xms/screen_buffers.h"
 
 namespace {
@@ -43,12 +43,6 @@ std::string upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
-}
-
-void beep() {
-    platform::tone_on(330);
-    platform::pause_ms(100);
-    platform::tone_off();
 }
 
 // Entry n (from 1) sits in field (n - 1) mod 6 of row (n - 1) div 6 + 2.

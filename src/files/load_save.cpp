@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/beep.h"
 #include "app/editor_state.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
@@ -20,7 +21,6 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
-#include "platform/tone.h"
 
 namespace {
 
@@ -59,12 +59,6 @@ constexpr MenuButton save_buttons[] = {
 };
 
 EditorState& s() { return editor(); }
-
-void beep() {
-    platform::tone_on(330);
-    platform::pause_ms(100);
-    platform::tone_off();
-}
 
 void wait_for_release() {
     do {

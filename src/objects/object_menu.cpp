@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/beep.h"
 #include "app/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
@@ -141,7 +142,7 @@ void find_empty_record() {
             return;
         }
     }
-    refusal_beep();
+    beep();
 }
 
 void step_back() {

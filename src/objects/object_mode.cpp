@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/beep.h"
 #include "app/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
@@ -12,7 +13,6 @@
 #include "modes/view_geometry.h"
 #include "objects/sprite_overlay.h"
 #include "platform/timer.h"
-#include "platform/tone.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void place_object() {
     if (e.current_object < 1 || e.current_object > object_count) return;
     ObjectRecord& record = e.object(e.current_object);
     if (record.image != 0) {
-        refusal_beep();
+        beep();
         return;
     }
     erase_sprites();  // the composition page is current and clean
@@ -87,12 +87,6 @@ void place_object() {
 }
 
 }  // namespace
-
-void refusal_beep() {
-    platform::tone_on(330);
-    platform::pause_ms(100);
-    platform::tone_off();
-}
 
 void wait_for_mouse_release() {
     do {

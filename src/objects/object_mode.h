@@ -15,7 +15,5 @@ void toggle_grid_lock();
 // "N": switches the record numbers and redraws the view with or without them.
 void toggle_numbers();
 
-// The short 330 Hz beep that refuses a click.
-void refusal_beep();
 // Waits until no mouse button is down, reading the mouse and pausing each time.
 void wait_for_mouse_release();
