@@ -98,9 +98,21 @@ void ScriptedBackend::poll() {
     // Carry out lines up to the next `polls N`; this poll is the first of the N.
     while (next_line_ < lines_.size()) {
         std::size_t number = next_line_ + 1;
-        std::string line = trim(lines_[next_line_++]);
+        const std::string& raw = lines_[next_line_++];
+        std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         auto [command, rest] = split_word(line);
+        if (lower(command) == "type") {
+            // Everything after "type " is typed, blanks at either end included;
+            // only the line's end (a CR of a DOS-style script) is not.
+            std::string text = raw;
+            while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+            const std::size_t word = text.find_first_not_of(" \t");
+            const std::size_t at = text.find_first_of(" \t", word);
+            if (at != std::string::npos)
+                for (char c : text.substr(at + 1)) push_key(static_cast<std::uint8_t>(c));
+            continue;
+        }
         if (lower(command) == "polls") {
             long long n = 0;
             if (!parse_number(rest, n) || n < 0) {
@@ -161,11 +173,6 @@ void ScriptedBackend::run_line(const std::string& line, std::size_t number) {
             if (!known) fail("unknown key " + token);
         }
         if (!any) fail("key needs at least one key");
-    } else if (command == "type") {
-        // Everything after "type " is typed, blanks included.
-        std::size_t at = line.find_first_of(" \t");
-        std::string text = at == std::string::npos ? std::string{} : line.substr(at + 1);
-        for (char c : text) push_key(static_cast<std::uint8_t>(c));
     } else if (command == "screenshot") {
         if (rest.empty()) fail("screenshot needs a file name");
         std::string path = rest;
