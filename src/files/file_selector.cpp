@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "app/mouse_wait.h"
 #include "app/beep.h"
 #include "app/editor_state.h"
 #include "app/interface.h"
@@ -146,12 +147,10 @@ void prompt_extension(Selector& s) {
     s.rebuild = true;
 }
 
-void wait_for_release() {
-    MouseState m;
-    do {
-        mouse_read(m);
-        platform::pause_ms(editor().pause());
-    } while (m.buttons > 0);
+// The selector's own wait reads into a record of its own, leaving the editor's untouched.
+void wait_for_release_locally() {
+    MouseState released;
+    wait_for_release(released, true);
 }
 
 // Enter or the right button: a file ends the selector, a directory is entered.
@@ -167,7 +166,7 @@ void choose_current(Selector& s, bool by_right_button) {
         return;
     }
     // A held right button would otherwise choose again in the new list at once.
-    if (by_right_button) wait_for_release();
+    if (by_right_button) wait_for_release_locally();
     build_list(s);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/mouse_wait.h"
 #include "app/beep.h"
 #include "app/editor_state.h"
 #include "files/file_selector.h"
@@ -60,13 +61,6 @@ constexpr MenuButton save_buttons[] = {
 
 EditorState& s() { return editor(); }
 
-void wait_for_release() {
-    do {
-        mouse_read(s().mouse);
-        platform::pause_ms(s().pause());
-    } while (s().mouse.buttons > 0);
-}
-
 template <std::size_t N>
 int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
     EditorState& e = s();
@@ -87,7 +81,7 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
         if (b.shown()) draw_text(b.label_x, b.label_y, b.label);
     set_text_mode(2);
     mouse_show();
-    wait_for_release();
+    wait_for_release(s().mouse, true);
 
     int choice = -1;
     std::uint8_t last_key = 0;
@@ -132,7 +126,7 @@ void report_failure(std::string_view text) {
         }
         if (e.mouse.buttons > 0) break;
     }
-    wait_for_release();
+    wait_for_release(s().mouse, true);
     mouse_hide();
     put_block(x1, y1, under, 0);
     free_block(under);
@@ -291,7 +285,7 @@ void load_command() {
     default: break;
     }
     return_to_overview(over_map);
-    wait_for_release();
+    wait_for_release(s().mouse, true);
 }
 
 void save_command() {
@@ -302,5 +296,5 @@ void save_command() {
     default: break;
     }
     return_to_overview(over_map);
-    wait_for_release();
+    wait_for_release(s().mouse, true);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/mouse_wait.h"
 #include "app/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
@@ -14,16 +15,9 @@ namespace {
 
 constexpr int overview_screen_block = 2;  // the extended-memory copy MAP mode keeps
 
-void wait_for_release() {
-    EditorState& e = editor();
-    do {
-        mouse_read(e.mouse);
-    } while (e.mouse.buttons > 0);
-}
-
 void leave_map() {
     EditorState& e = editor();
-    wait_for_release();
+    wait_for_release(editor().mouse, false);
     if (e.xms_present) {
         restore_screen_from_xms(overview_screen_block);
     } else {
@@ -59,7 +53,7 @@ void enter_plot() {
 
 void enter_map() {
     EditorState& e = editor();
-    wait_for_release();
+    wait_for_release(editor().mouse, false);
     mouse_hide();
     const int width = e.map.width;
     const int height = e.map.height;

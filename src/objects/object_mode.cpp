@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/mouse_wait.h"
 #include "app/beep.h"
 #include "app/editor_state.h"
 #include "kit/block.h"
@@ -88,11 +89,7 @@ void place_object() {
 
 }  // namespace
 
-void wait_for_mouse_release() {
-    do {
-        read_mouse_and_pause();
-    } while (editor().mouse.buttons > 0);
-}
+void wait_for_mouse_release() { wait_for_release(editor().mouse, true); }
 
 void enter_object_mode() {
     EditorState& e = editor();

@@ -1,5 +1,6 @@
 #include "tools/drawing_editor.h"
 
+#include "app/mouse_wait.h"
 #include "app/editor_state.h"
 #include "app/main_loop.h"
 #include "kit/library.h"
@@ -42,13 +43,6 @@ void draw_markers(std::uint16_t tool, std::uint8_t colour) {
 bool pasting() {
     const Session& d = session();
     return d.tool == drawing::paste && d.clip_colours != nullptr;
-}
-
-void wait_for_release() {
-    EditorState& e = editor();
-    do {
-        mouse_read(e.mouse);
-    } while (e.mouse.buttons > 0);
 }
 
 // Both pictures of the map: tile colours on the display, tile numbers on work_page.
@@ -111,7 +105,7 @@ void start_editor() {
     open_tool_panel();
     mouse_show();
     // The click that opened the editor must not land on the panel it opens.
-    wait_for_release();
+    wait_for_release(editor().mouse, false);
 }
 
 void take_key() {

@@ -1,0 +1,11 @@
+#include "app/mouse_wait.h"
+
+#include "app/editor_state.h"
+#include "platform/timer.h"
+
+void wait_for_release(MouseState& mouse, bool pausing) {
+    do {
+        mouse_read(mouse);
+        if (pausing) platform::pause_ms(editor().pause());
+    } while (mouse.buttons > 0);
+}
