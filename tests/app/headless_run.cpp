@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -117,4 +118,10 @@ int run_editor_in_process()
         return end.code;
     }
     return -1;
+}
+
+std::string read_source_script(const std::string& relative_path)
+{
+    std::ifstream in(fs::path(TESS_SOURCE_DIR) / relative_path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

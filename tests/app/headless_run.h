@@ -31,6 +31,10 @@ private:
     std::filesystem::path files_;  // script and captured output live here, outside the run's folder
 };
 
+// The text of a runner script kept in the source tree (a path below the top folder);
+// empty when it cannot be read.
+std::string read_source_script(const std::string& relative_path);
+
 // Runs the editor in this process on the installed backend until it ends;
 // returns its exit code.
 int run_editor_in_process();

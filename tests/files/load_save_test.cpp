@@ -358,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(LoadSave, OverMap,
 namespace {
 
 TEST(LoadSaveScript, LoadsSavesAndLoadsBackWithAndWithoutExtendedMemory) {
-    const std::filesystem::path script = std::filesystem::path(TESS_SOURCE_DIR) / "tests/files/load_save_script.txt";
-    std::ifstream in(script);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_source_script("tests/files/load_save_script.txt");
     ASSERT_FALSE(text.empty());
     for (const auto& options : {std::vector<std::string>{}, std::vector<std::string>{"--no-xms"}}) {
         HeadlessFolder folder;

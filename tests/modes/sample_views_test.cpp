@@ -84,9 +84,7 @@ TEST_F(SampleViews, PlotAndMapShowTheSampleMap) {
 }
 
 TEST(ViewsScript, RoundTripThroughTheViewsWithAndWithoutExtendedMemory) {
-    const fs::path script = fs::path(TESS_SOURCE_DIR) / "tests/modes/views_round_trip.txt";
-    std::ifstream in(script);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_source_script("tests/modes/views_round_trip.txt");
     ASSERT_FALSE(text.empty());
     for (const auto& options : {std::vector<std::string>{}, std::vector<std::string>{"--no-xms"}}) {
         HeadlessFolder folder;

@@ -10,10 +10,7 @@
 namespace {
 
 TEST(ObjectModeScript, PlacesEditsAndQuitsThroughTheRealEditor) {
-    const std::filesystem::path script =
-        std::filesystem::path(TESS_SOURCE_DIR) / "tests/objects/object_mode_script.txt";
-    std::ifstream in(script);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_source_script("tests/objects/object_mode_script.txt");
     ASSERT_FALSE(text.empty());
     HeadlessFolder folder;
     folder.copy_data();
