@@ -172,19 +172,27 @@ void load_map_file() {
     set_mode(mode_map);
 }
 
-void load_tile_set() {
+// Chooses a sprite file and loads it into `table`, its palette into 0..251 of the
+// display; false (with a beep when it cannot be opened) when nothing was loaded.
+bool load_sprite_set(const std::string& mask, const char* title, SpriteTable& table, std::string& file_name) {
     EditorState& e = s();
-    const FileChoice f = choose_file(e.tile_mask, load_help, "Select TILE FILE to LOAD");
-    if (f.aborted()) return;
+    const FileChoice f = choose_file(mask, load_help, title);
+    if (f.aborted()) return false;
     const std::string path = short_path(f);
     if (!can_open(path)) {
         beep();
-        return;
+        return false;
     }
-    e.tile_file_name = f.short_name;
-    free_sprite_table(e.tile_sprites);
-    load_sprite_file(path, e.tile_sprites, e.palette);
+    file_name = f.short_name;
+    free_sprite_table(table);
+    load_sprite_file(path, table, e.palette);
     set_palette_range(0, 251, e.palette);
+    return true;
+}
+
+void load_tile_set() {
+    EditorState& e = s();
+    if (!load_sprite_set(e.tile_mask, "Select TILE FILE to LOAD", e.tile_sprites, e.tile_file_name)) return;
     const std::uint8_t view = e.mode;
     e.mode = mode_none;
     show_chosen_tile(TileSide::left);
@@ -196,17 +204,8 @@ void load_tile_set() {
 
 void load_object_set() {
     EditorState& e = s();
-    const FileChoice f = choose_file(e.object_mask, load_help, "Select OBJECT FILE to LOAD");
-    if (f.aborted()) return;
-    const std::string path = short_path(f);
-    if (!can_open(path)) {
-        beep();
+    if (!load_sprite_set(e.object_mask, "Select OBJECT FILE to LOAD", e.object_sprites, e.object_file_name))
         return;
-    }
-    e.object_file_name = f.short_name;
-    free_sprite_table(e.object_sprites);
-    load_sprite_file(path, e.object_sprites, e.palette);
-    set_palette_range(0, 251, e.palette);
     std::uint16_t count = 0;
     for (int slot = 1; slot <= sprite_slots; ++slot)
         if (e.object_sprites.filled(slot)) ++count;
