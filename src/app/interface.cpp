@@ -1,7 +1,8 @@
 // The interface pictures, the title sequence and the fixed interface colours.
 #include "app/interface.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/block.h"
 #include "kit/library.h"
 #include "kit/mouse.h"
@@ -31,16 +32,6 @@ void title_text_colours()
 }
 
 }  // namespace
-
-void set_ui_greys()
-{
-    Palette& palette = editor().palette;
-    set_rgb(0, 0, 0, 0, palette);
-    set_rgb(252, 63, 63, 63, palette);
-    set_rgb(253, 50, 50, 50, palette);
-    set_rgb(254, 40, 40, 40, palette);
-    set_rgb(255, 30, 30, 30, palette);
-}
 
 void start_interface()
 {

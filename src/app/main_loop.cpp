@@ -2,7 +2,7 @@
 // under a pressed mouse button, and the keys.
 #include "app/main_loop.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "files/load_save.h"
 #include "kit/mouse.h"
 #include "modes/map_mode.h"
@@ -203,17 +203,6 @@ void take_key()
     }
 }
 
-struct MouseArea {
-    std::int16_t x1, y1, x2, y2;
-};
-
-constexpr MouseArea mouse_areas[] = {
-    {0, 0, 319, 199},    // whole screen
-    {0, 0, 319, 7},      // top bar
-    {0, 8, 319, 167},    // work area
-    {0, 168, 319, 199},  // bottom bar
-};
-
 }  // namespace
 
 void loop_step()
@@ -226,13 +215,4 @@ void loop_step()
     bar_clicks();
     mode_handler();
     take_key();
-}
-
-void set_mouse_area(std::uint16_t area)
-{
-    if (area >= std::size(mouse_areas)) {
-        return;
-    }
-    const MouseArea& a = mouse_areas[area];
-    mouse_set_limits(a.x1, a.y1, a.x2, a.y2);
 }

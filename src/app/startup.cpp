@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "app/interface.h"
 #include "app/main_loop.h"
 #include "kit/mouse.h"
@@ -131,7 +131,7 @@ void run_editor()
     s.loop_delay = parse_delay_argument(platform::argument());
 
     // 5, 6.
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     s.data_file_path = platform::expand_name(data_file_name).substr(0, directory_limit);
 
     // 7.

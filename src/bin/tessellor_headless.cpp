@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "app/startup.h"
-#include "app/state_fields.h"
+#include "editor/state_fields.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <vector>
 
-#include "app/mouse_wait.h"
-#include "app/beep.h"
-#include "app/editor_state.h"
-#include "app/interface.h"
+#include "editor/mouse_wait.h"
+#include "editor/beep.h"
+#include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/palette.h"
@@ -232,7 +232,7 @@ FileChoice choose_file(std::string_view mask, std::string_view help, std::string
     if (e.xms_present == 1)
         save_screen_to_xms(selector_screen_block);
     else
-        save_screen_to_page();
+        save_screen_to_page(editor().backdrop_page);
     mouse_show();
 
     build_list(s);
@@ -246,7 +246,7 @@ FileChoice choose_file(std::string_view mask, std::string_view help, std::string
     if (e.xms_present == 1)
         restore_screen_from_xms(selector_screen_block);
     else
-        restore_screen_from_page();
+        restore_screen_from_page(editor().backdrop_page);
     set_clip(0, 8, 319, 167);
     mouse_show();
     show_text_cursor();

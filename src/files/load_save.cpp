@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/mouse_wait.h"
-#include "app/beep.h"
-#include "app/editor_state.h"
+#include "editor/mouse_wait.h"
+#include "editor/beep.h"
+#include "editor/editor_state.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
 #include "kit/block.h"

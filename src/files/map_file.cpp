@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "files/binary_io.h"
 #include "platform/files.h"
 

@@ -1,6 +1,6 @@
 #include "modes/map_mode.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/shapes.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/mouse_wait.h"
-#include "app/editor_state.h"
+#include "editor/mouse_wait.h"
+#include "editor/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/editor_state.h"
-#include "app/main_loop.h"
+#include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"

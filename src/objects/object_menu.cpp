@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/beep.h"
-#include "app/editor_state.h"
+#include "editor/beep.h"
+#include "editor/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"

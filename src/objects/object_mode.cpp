@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/mouse_wait.h"
-#include "app/beep.h"
-#include "app/editor_state.h"
+#include "editor/mouse_wait.h"
+#include "editor/beep.h"
+#include "editor/editor_state.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"

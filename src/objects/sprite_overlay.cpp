@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/page.h"
 
 namespace {

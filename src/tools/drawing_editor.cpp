@@ -1,8 +1,8 @@
 #include "tools/drawing_editor.h"
 
-#include "app/mouse_wait.h"
-#include "app/editor_state.h"
-#include "app/main_loop.h"
+#include "editor/mouse_wait.h"
+#include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/library.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -70,7 +70,7 @@ void start_editor() {
     if (d.opened_in_map_mode) {
         // Keep the picture behind MAP mode, which the panel's screen copy is about to overwrite.
         restore_screen_from_xms(under_panel_block);
-        save_screen_to_page();
+        save_screen_to_page(editor().backdrop_page);
         mouse_show();  // MAP mode hides the pointer; the editor shows it
     }
 
@@ -175,7 +175,7 @@ void leave_editor() {
     Session& d = session();
     mouse_hide();
     if (d.opened_in_map_mode) {
-        restore_screen_from_page();  // the picture behind MAP mode
+        restore_screen_from_page(editor().backdrop_page);  // the picture behind MAP mode
     } else {
         restore_screen_from_xms(before_editor_block);
     }

@@ -1,6 +1,6 @@
 #include "tools/drawing_tools.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"

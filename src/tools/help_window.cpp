@@ -1,7 +1,7 @@
 // The help window: one line per key, drawn over the window face.
 #include "tools/help_window.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/mouse.h"
 #include "kit/text.h"
 #include "platform/keyboard.h"

@@ -1,7 +1,7 @@
 // The frame shared by the status and help windows.
 #include "tools/info_window.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/mouse.h"
 #include "kit/palette.h"
 #include "kit/shapes.h"

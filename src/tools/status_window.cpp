@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/mouse.h"
 #include "kit/text.h"
 #include "platform/memory.h"

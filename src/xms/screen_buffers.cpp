@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/editor_state.h"
 #include "platform/display.h"
 #include "platform/text_screen.h"
 #include "platform/timer.h"
@@ -33,10 +32,9 @@ ScreenBuffer* obtained_buffer(int k)
 
 }  // namespace
 
-void setup_screen_buffers()
+bool setup_screen_buffers()
 {
-    EditorState& state = editor();
-    state.xms_present = 0;
+    bool present = false;
     platform::clear_text();
     if (!xms_driver_found()) {
         platform::write_text_line("No XMS memory found.");
@@ -53,15 +51,16 @@ void setup_screen_buffers()
             for (ScreenBuffer& buffer : buffers) {
                 buffer.obtained = xms_allocate(screen_buffer_kb, buffer.handle) == 0;
             }
-            state.xms_present = 1;
+            present = true;
         } else {
             platform::write_text_line("XMS not used due to size limitations");
-            state.xms_present = 0;
+            present = false;
         }
     }
     platform::pause_ms(400);
     platform::write_text_line("Initializing system.... Version 1.5");
     platform::pause_ms(1000);
+    return present;
 }
 
 void release_screen_buffers()
@@ -88,17 +87,15 @@ void restore_screen_from_xms(int k)
     }
 }
 
-void save_screen_to_page()
+void save_screen_to_page(std::uint8_t* backdrop)
 {
-    Page backdrop = editor().backdrop_page;
     if (backdrop != nullptr) {
         std::memcpy(backdrop, platform::screen_page(), platform::page_size);
     }
 }
 
-void restore_screen_from_page()
+void restore_screen_from_page(const std::uint8_t* backdrop)
 {
-    Page backdrop = editor().backdrop_page;
     if (backdrop != nullptr) {
         std::memcpy(platform::screen_page(), backdrop, platform::page_size);
     }

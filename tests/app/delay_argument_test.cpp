@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "app/startup.h"
 
 namespace {

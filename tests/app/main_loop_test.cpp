@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "app/headless_run.h"
-#include "app/main_loop.h"
 #include "app/startup.h"
+#include "editor/screen_areas.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "app/headless_run.h"
 #include "app/startup.h"
 #include "kit/page.h"

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "files/map_file.h"
 #include "kit/block.h"
 #include "kit/library.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "files/map_file.h"
 #include "kit/block.h"
 #include "kit/library.h"

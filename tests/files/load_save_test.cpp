@@ -17,6 +17,7 @@
 #include "kit/palette.h"
 #include "kit/sprite_file.h"
 #include "app/interface.h"
+#include "editor/screen_areas.h"
 #include "modes/map_mode.h"
 #include "modes/mode_switch.h"
 #include "platform/display.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "files/binary_io.h"
 
 namespace fs = std::filesystem;

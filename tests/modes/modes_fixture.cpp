@@ -42,7 +42,7 @@ void ModesTest::TearDown() {
 void ModesTest::use_xms(bool on) {
     if (on) {
         xms_init_driver();
-        setup_screen_buffers();
+        editor().xms_present = setup_screen_buffers() ? 1 : 0;
         xms_on = true;
         ASSERT_EQ(e.xms_present, 1);
     } else {

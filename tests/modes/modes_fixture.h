@@ -6,7 +6,7 @@
 
 #include "support/platform_fixture.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/block.h"
 
 class ModesTest : public PlatformTest {

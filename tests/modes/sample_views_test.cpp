@@ -10,6 +10,7 @@
 #include "modes/modes_fixture.h"
 
 #include "app/interface.h"
+#include "editor/screen_areas.h"
 #include "files/map_file.h"
 #include "kit/page.h"
 #include "kit/palette.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/page.h"
 #include "platform/display.h"
 #include "platform/text_screen.h"
@@ -102,7 +102,7 @@ TEST(XmsMoveRecord, VisiblePageIsSegmentA000OffsetZero)
 
 TEST_F(XmsDriverCalls, ScreenSaveAndRestoreMoveTheWholePageWithOneRecordEach)
 {
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     ASSERT_EQ(editor().xms_present, 1);
     driver.calls.clear();
 
@@ -122,7 +122,7 @@ TEST_F(XmsDriverCalls, ScreenSaveAndRestoreMoveTheWholePageWithOneRecordEach)
 
 TEST_F(XmsDriverCalls, SetUpAllocatesThreeBlocksOf64KAndReleaseFreesThemInOrder)
 {
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     const auto allocations = calls_of(0x09);
     ASSERT_EQ(allocations.size(), 3u);
     for (const RecordedCall& call : allocations) EXPECT_EQ(call.in.dx, 64);
@@ -140,7 +140,7 @@ TEST_F(XmsDriverCalls, SetUpAllocatesThreeBlocksOf64KAndReleaseFreesThemInOrder)
 TEST_F(XmsDriverCalls, BlocksThatWereNotObtainedAreNeverMovedOrFreed)
 {
     driver.fail_allocations = true;
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     EXPECT_EQ(editor().xms_present, 1);
     driver.calls.clear();
 
@@ -153,7 +153,7 @@ TEST_F(XmsDriverCalls, BlocksThatWereNotObtainedAreNeverMovedOrFreed)
 
 TEST_F(XmsDriverCalls, BlockNumbersOutsideOneToThreeMoveNothing)
 {
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     driver.calls.clear();
     for (int k : {-1, 0, 4, 1000}) {
         save_screen_to_xms(k);
@@ -205,7 +205,7 @@ protected:
 
 TEST_F(ScreenCopies, ExtendedMemoryBlocksHoldSeparateScreens)
 {
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     ASSERT_EQ(editor().xms_present, 1);
     std::vector<std::uint8_t> first(platform::page_size), second(platform::page_size);
 
@@ -229,15 +229,15 @@ TEST_F(ScreenCopies, WithoutExtendedMemoryTheBackdropPageHoldsTheScreen)
     std::vector<std::uint8_t> saved(platform::page_size);
     draw_pattern(5);
     std::memcpy(saved.data(), platform::screen_page(), saved.size());
-    save_screen_to_page();
+    save_screen_to_page(editor().backdrop_page);
     draw_pattern(6);
-    restore_screen_from_page();
+    restore_screen_from_page(editor().backdrop_page);
     EXPECT_EQ(std::memcmp(platform::screen_page(), saved.data(), saved.size()), 0);
 }
 
 TEST_F(ScreenCopies, ReportPausesFourHundredThenAThousandMilliseconds)
 {
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     EXPECT_EQ(backend.now_ms, 1400u);
     EXPECT_NE(platform::text_row(1).find("XMS Detected......."), std::string::npos);
     EXPECT_NE(platform::text_row(4).find("Initializing system.... Version 1.5"), std::string::npos);
@@ -250,7 +250,7 @@ public:
 
 TEST_F(NoXmsDriver, ReportIsTwoLinesAndNothingIsAllocated)
 {
-    setup_screen_buffers();
+    editor().xms_present = setup_screen_buffers() ? 1 : 0;
     EXPECT_FALSE(xms_driver_found());
     EXPECT_EQ(editor().xms_present, 0);
     EXPECT_NE(platform::text_row(1).find("No XMS memory found."), std::string::npos);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "kit/page.h"
 #include "make_data.h"
 #include "platform/display.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "files/map_file.h"
 #include "tile_catalogue.h"
 

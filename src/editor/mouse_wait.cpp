@@ -1,6 +1,6 @@
-#include "app/mouse_wait.h"
+#include "editor/mouse_wait.h"
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 #include "platform/timer.h"
 
 void wait_for_release(MouseState& mouse, bool pausing) {

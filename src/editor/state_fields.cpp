@@ -1,11 +1,11 @@
 // EditorState fields by name, as text: numbers in decimal, strings as stored.
-#include "app/state_fields.h"
+#include "editor/state_fields.h"
 
 #include <charconv>
 #include <functional>
 #include <map>
 
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // EditorState fields read by name, as the runner's `expect state` sees them.
 #include <gtest/gtest.h>
 
-#include "app/editor_state.h"
-#include "app/state_fields.h"
+#include "editor/editor_state.h"
+#include "editor/state_fields.h"
 #include "kit/block.h"
 #include "platform/memory.h"
 #include "support/platform_fixture.h"

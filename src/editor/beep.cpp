@@ -1,4 +1,4 @@
-#include "app/beep.h"
+#include "editor/beep.h"
 
 #include "platform/timer.h"
 #include "platform/tone.h"

@@ -1,5 +1,5 @@
 // The one EditorState and its start-up values.
-#include "app/editor_state.h"
+#include "editor/editor_state.h"
 
 #include <cstring>
 
