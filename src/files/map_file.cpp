@@ -5,6 +5,7 @@
 
 #include "editor/editor_state.h"
 #include "files/binary_io.h"
+#include "platform/atomic_write.h"
 #include "platform/files.h"
 
 namespace {
@@ -27,20 +28,6 @@ bool read_file_start(std::string_view path, std::size_t limit, std::vector<std::
     out.resize(filled);
     platform::close_file(file);
     return true;
-}
-
-// Writes the bytes under a temporary sibling name, then renames it over the
-// target, so the target is either the old file or the complete new one.
-bool write_file_safely(std::string_view path, const std::vector<std::uint8_t>& bytes) {
-    std::string target = platform::resolve_name(path);
-    std::string temporary = target + ".$$$";
-    platform::FileHandle file = platform::create_file(temporary);
-    if (!file) return false;
-    bool written = platform::write_bytes(file, bytes.data(), bytes.size()) == bytes.size();
-    bool closed = platform::close_file(file);
-    if (written && closed && platform::replace_file(temporary, target)) return true;
-    platform::remove_file(temporary);
-    return false;
 }
 
 // A map file taken apart and checked, before anything of the model changes.
@@ -109,7 +96,7 @@ bool write_map_file(std::string_view path) {
         out.u16(record.world_y);
         out.u16(record.image);
     }
-    return write_file_safely(path, out.data());
+    return platform::write_file_atomically(path, out.data());
 }
 
 bool read_map_file(std::string_view path) {
@@ -134,7 +121,7 @@ bool read_map_file(std::string_view path) {
 
 bool write_type_file(std::string_view path) {
     const TypeTable& types = editor().tile_types;
-    return write_file_safely(path, std::vector<std::uint8_t>(types.begin(), types.end()));
+    return platform::write_file_atomically(path, types);
 }
 
 bool read_type_file(std::string_view path) {
