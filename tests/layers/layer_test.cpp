@@ -28,7 +28,7 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"files", {"platform", "formats", "kit", "xms", "editor", "modes"}},
     {"objects", {"platform", "formats", "kit", "xms", "editor", "modes"}},
     {"tools", {"platform", "formats", "kit", "xms", "editor", "modes"}},
-    {"companion", {"formats"}},
+    {"companion", {"formats", "platform", "kit"}},
     {"app", {"platform", "formats", "kit", "xms", "editor", "modes", "files", "objects", "tools"}},
     {"bin", {"platform", "platform/headless", "platform/sdl", "formats", "kit", "xms", "editor",
              "modes", "files", "objects", "tools", "companion", "app"}},
