@@ -7,6 +7,7 @@
 #include "editor/mouse_wait.h"
 #include "editor/beep.h"
 #include "editor/editor_state.h"
+#include "editor/message_window.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
 #include "kit/block.h"
@@ -102,35 +103,6 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
     mouse_set_limits(0, 0, 319, 199);
     mouse_show();
     return last_key == key_escape ? 0 : choice;
-}
-
-// A failed save says so in the menu's place until a click or a key.
-void report_failure(std::string_view text) {
-    constexpr std::int16_t x1 = 105, y1 = 95, x2 = 215, y2 = 113;
-    beep();
-    mouse_hide();
-    BlockRef under = nullptr;
-    get_block(x1, y1, x2, y2, under);
-    draw_window(x1, y1, x2, y2, 253, 254, 255);
-    set_text_mode(0);
-    draw_text(static_cast<std::int16_t>(160 - 4 * static_cast<int>(text.size())), 101, text);
-    set_text_mode(2);
-    mouse_show();
-    EditorState& e = s();
-    for (;;) {
-        mouse_read(e.mouse);
-        platform::pause_ms(e.pause());
-        if (platform::key_pressed()) {
-            if (platform::read_key() == 0) platform::read_key();
-            break;
-        }
-        if (e.mouse.buttons > 0) break;
-    }
-    wait_for_release(s().mouse, true);
-    mouse_hide();
-    put_block(x1, y1, under, 0);
-    free_block(under);
-    mouse_show();
 }
 
 // Sprite sets and saved files take a typed name cut to 12 characters; a
@@ -237,7 +209,7 @@ void save_map_file() {
     if (f.aborted()) return;
     // The name is recorded only once the file is safely written.
     if (!write_map_file(short_path(f))) {
-        report_failure("SAVE FAILED");
+        show_message_window("SAVE FAILED");
         return;
     }
     e.map_file_name = f.short_name;
@@ -250,7 +222,7 @@ void save_type_file() {
     const FileChoice f = choose_file(e.type_mask, save_help, "Select TYPE FILE to SAVE");
     if (f.aborted()) return;
     if (!write_type_file(short_path(f))) {
-        report_failure("SAVE FAILED");
+        show_message_window("SAVE FAILED");
         return;
     }
     e.type_file_name = f.short_name;

@@ -37,16 +37,47 @@ inline void put_row_transparent(std::uint8_t* to, const std::uint8_t* from, int 
     for (; i < w; ++i)
         if (from[i] != transparent) to[i] = from[i];
 }
-}  // namespace
 
-BlockRef new_block(std::uint16_t width, std::uint16_t height) {
+BlockRef made_block(std::uint16_t width, std::uint16_t height, bool may_fail) {
     const std::uint64_t size = 4 + std::uint64_t{width} * height;
     if (size >= block_size_limit) return nullptr;
-    BlockRef block = platform::allocate(static_cast<std::size_t>(size));
+    BlockRef block = may_fail ? platform::try_allocate(static_cast<std::size_t>(size))
+                              : platform::allocate(static_cast<std::size_t>(size));
+    if (block == nullptr) return nullptr;
     write_u16(block, width);
     write_u16(block + 2, height);
     return block;
 }
+
+// Cuts the rectangle of the current page into a new Block; false when none was made.
+bool cut_block(int x1, int y1, int x2, int y2, BlockRef& block, bool may_fail) {
+    const int width = std::abs(x1 - x2) + 1;
+    const int height = std::abs(y1 - y2) + 1;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    BlockRef made = made_block(static_cast<std::uint16_t>(std::min(width, 65535)),
+                               static_cast<std::uint16_t>(std::min(height, 65535)), may_fail);
+    if (made == nullptr) return false;
+    block = made;
+    std::uint8_t* pixels = block_pixels(made);
+    const Page page = current_page();
+    const int cx1 = std::max(x1, 0), cx2 = std::min(x2, page_width - 1);
+    const int cy1 = std::max(y1, 0), cy2 = std::min(y2, page_height - 1);
+    const bool whole = page != nullptr && cx1 == x1 && cx2 == x2 && cy1 == y1 && cy2 == y2;
+    if (!whole) std::memset(pixels, 0, static_cast<std::size_t>(width) * height);
+    if (page == nullptr || cx1 > cx2 || cy1 > cy2) return true;
+    const std::size_t run = static_cast<std::size_t>(cx2 - cx1 + 1);
+    for (int y = cy1; y <= cy2; ++y)
+        std::memcpy(pixels + static_cast<std::size_t>(y - y1) * width + (cx1 - x1),
+                    page + y * page_width + cx1, run);
+    return true;
+}
+
+}  // namespace
+
+BlockRef new_block(std::uint16_t width, std::uint16_t height) { return made_block(width, height, false); }
+
+BlockRef try_new_block(std::uint16_t width, std::uint16_t height) { return made_block(width, height, true); }
 
 std::uint8_t* block_pixels(BlockRef block) { return block == nullptr ? nullptr : block + 4; }
 
@@ -67,28 +98,12 @@ void free_block(BlockRef& block) {
 
 // The Block's size follows the corners; only the part that lies on the page is
 // read from it, and the rest of the Block is 0.
-void get_block(std::int16_t x1_in, std::int16_t y1_in, std::int16_t x2_in, std::int16_t y2_in,
-               BlockRef& block) {
-    int x1 = x1_in, y1 = y1_in, x2 = x2_in, y2 = y2_in;
-    const int width = std::abs(x1 - x2) + 1;
-    const int height = std::abs(y1 - y2) + 1;
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    BlockRef made = new_block(static_cast<std::uint16_t>(std::min(width, 65535)),
-                              static_cast<std::uint16_t>(std::min(height, 65535)));
-    if (made == nullptr) return;
-    block = made;
-    std::uint8_t* pixels = block_pixels(made);
-    const Page page = current_page();
-    const int cx1 = std::max(x1, 0), cx2 = std::min(x2, page_width - 1);
-    const int cy1 = std::max(y1, 0), cy2 = std::min(y2, page_height - 1);
-    const bool whole = page != nullptr && cx1 == x1 && cx2 == x2 && cy1 == y1 && cy2 == y2;
-    if (!whole) std::memset(pixels, 0, static_cast<std::size_t>(width) * height);
-    if (page == nullptr || cx1 > cx2 || cy1 > cy2) return;
-    const std::size_t run = static_cast<std::size_t>(cx2 - cx1 + 1);
-    for (int y = cy1; y <= cy2; ++y)
-        std::memcpy(pixels + static_cast<std::size_t>(y - y1) * width + (cx1 - x1),
-                    page + y * page_width + cx1, run);
+void get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, BlockRef& block) {
+    cut_block(x1, y1, x2, y2, block, false);
+}
+
+bool try_get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, BlockRef& block) {
+    return cut_block(x1, y1, x2, y2, block, true);
 }
 
 void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_t mode) {

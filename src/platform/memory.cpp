@@ -27,6 +27,12 @@ std::uint8_t* allocate(std::size_t size) {
     return new std::uint8_t[size];
 }
 
+std::uint8_t* try_allocate(std::size_t size) {
+    if (size == 0 || size > largest_allocation || size > budget) return nullptr;
+    budget -= static_cast<std::uint32_t>(size);
+    return new std::uint8_t[size];
+}
+
 void release(std::uint8_t* block, std::size_t size) {
     if (block == nullptr) return;
     delete[] block;
