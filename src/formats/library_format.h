@@ -64,13 +64,27 @@ struct LibraryFile {
     bool operator==(const LibraryFile&) const = default;
 };
 
-// The whole chain; the chain ends at the end of the bytes. An entry whose
-// header or data runs past the end is refused with its position.
+// The whole chain; the chain ends where fewer than 19 bytes are left (those
+// are not read). An entry whose data runs past the end is refused with its
+// position. Names are written cut to 12 characters, the password padded with
+// blanks or cut to 15, the unused name bytes as 0.
 ReadResult<LibraryFile> read_library(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> write_library(const LibraryFile& library);
 
 // The entry of the name, compared without regard to letter case; none when
 // missing.
 const LibraryEntry* find_entry(const LibraryFile& library, std::string_view name);
+
+// Where the data of one entry lies in the library's bytes.
+struct LibraryEntryPlace {
+    std::uint16_t value = 0;
+    std::size_t data_offset = 0;
+    std::uint32_t data_size = 0;
+};
+// Walks the chain of the library's bytes for the first entry of the name (ASCII
+// letters compared without regard to case), as the loaders look entries up:
+// entries after it are never read. Refuses a library shorter than its header,
+// a name not in the chain, and an entry whose data runs past the end.
+ReadResult<LibraryEntryPlace> find_library_entry(std::span<const std::uint8_t> bytes, std::string_view name);
 
 }  // namespace formats

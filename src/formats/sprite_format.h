@@ -23,10 +23,11 @@ struct SpriteFile {
     std::uint16_t version = 0;  // read and written back, never interpreted
     PaletteBytes palette{};
     // Records 1..N in file order: an image or an empty slot. Holds at most the
-    // 1000 records a table has room for.
+    // 1000 records a table has room for; records beyond those are not read.
     std::vector<std::optional<Image>> slots;
-    // Non-empty when the file ended inside a record: the reason, and slots
-    // holds the records before that one (the editor keeps those).
+    // Non-empty when the records stop early: the file ended inside the count or
+    // a record, or a record's image is too large for a block. The reason, and
+    // slots holds the records before that one (the editor keeps those).
     std::string cut_short;
     bool operator==(const SpriteFile&) const = default;
 };
@@ -35,7 +36,8 @@ struct SpriteFile {
 // signature other than " Sprite File " exactly. A file that ends inside its
 // count or its records is accepted with cut_short set.
 ReadResult<SpriteFile> read_sprites(std::span<const std::uint8_t> bytes);
-// N = slots.size(); present records carry flag 1, empty ones flag 0.
+// N = slots.size(); present records carry flag 1, empty ones flag 0 (a flag
+// read as empty comes back 0 whatever its high byte held).
 std::vector<std::uint8_t> write_sprites(const SpriteFile& sprites);
 
 }  // namespace formats
