@@ -1,0 +1,145 @@
+// tessellor-tool: brings tile sheets in as sprite files and takes maps out as
+// pictures, Tiled maps, JSON and CSV, without a display.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "companion/commands.h"
+
+namespace {
+
+// "16x16" -> 16, 16; none when the text is not WIDTHxHEIGHT.
+std::optional<std::pair<int, int>> size_of(const std::string& text) {
+    int width = 0, height = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 1 || height < 1) return std::nullopt;
+    return std::pair{width, height};
+}
+
+// "80" -> 0..80, "60-90" -> 60..90.
+std::optional<std::pair<int, int>> quality_of(const std::string& text) {
+    int low = 0, high = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d-%d%c", &low, &high, &tail) == 2) return std::pair{low, high};
+    if (std::sscanf(text.c_str(), "%d%c", &high, &tail) == 1) return std::pair{0, high};
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tessellor-tool: tile sheets in, maps out, for the Tessellor tile-map editor."};
+    app.require_subcommand(1);
+    std::ostream& out = std::cout;
+    std::ostream& err = std::cerr;
+    int code = 0;
+
+    companion::Png2SprOptions png2spr;
+    std::string tile_size = "16x16", quality = "0-100";
+    CLI::App* cmd = app.add_subcommand(
+        "png2spr", "Cut a PNG tile sheet into a sprite file: cells row by row into slots N, N+1, ..., one palette "
+                   "in entries 0..251. A fully transparent cell leaves its slot empty.");
+    cmd->add_option("SHEET.png", png2spr.sheet, "the tile sheet")->required();
+    cmd->add_option("OUT.SPR", png2spr.output, "the sprite file to write")->required();
+    cmd->add_option("--tile", tile_size, "cell size WIDTHxHEIGHT")->default_str("16x16");
+    cmd->add_flag("--objects", png2spr.sheet_options.objects,
+                  "object images: transparent pixels become colour 0, no opaque pixel does");
+    cmd->add_option("--first", png2spr.sheet_options.first_slot, "slot of the first cell, 1..1000")->default_str("1");
+    cmd->add_option("--quality", quality, "libimagequant quality MIN-MAX (0..100), only for more than 252 colours")
+        ->default_str("0-100");
+    cmd->add_option("--dither", png2spr.sheet_options.dither, "libimagequant dithering level, 0 (none) to 1")
+        ->default_str("1");
+    cmd->callback([&] {
+        const auto size = size_of(tile_size);
+        const auto range = quality_of(quality);
+        if (!size) {
+            err << "--tile: \"" << tile_size << "\" is not WIDTHxHEIGHT\n";
+            code = 1;
+            return;
+        }
+        if (!range) {
+            err << "--quality: \"" << quality << "\" is not MIN-MAX\n";
+            code = 1;
+            return;
+        }
+        png2spr.sheet_options.tile_width = size->first;
+        png2spr.sheet_options.tile_height = size->second;
+        png2spr.sheet_options.quality_min = range->first;
+        png2spr.sheet_options.quality_max = range->second;
+        code = companion::png2spr(png2spr, out, err);
+    });
+
+    companion::Spr2PngOptions spr2png;
+    cmd = app.add_subcommand("spr2png", "Draw every slot of a sprite file into a contact sheet PNG.");
+    cmd->add_option("IN.SPR", spr2png.sprites, "the sprite file")->required();
+    cmd->add_option("OUT.png", spr2png.output, "the PNG to write")->required();
+    cmd->add_option("--columns", spr2png.columns, "slots per row")->default_str("20");
+    cmd->add_flag("--numbers", spr2png.numbers, "write each slot's number above it");
+    cmd->callback([&] { code = companion::spr2png(spr2png, out, err); });
+
+    companion::Map2PngOptions map2png;
+    cmd = app.add_subcommand("map2png", "Draw the whole map as PLOT mode draws it, 16 x 16 pixels a cell, as an "
+                                        "indexed PNG in the tile set's colours.");
+    cmd->add_option("MAP.ZMP", map2png.map, "the map file")->required();
+    cmd->add_option("TILES.SPR", map2png.tiles, "the tile set")->required();
+    cmd->add_option("OUT.png", map2png.output, "the PNG to write")->required();
+    CLI::Option* objects = cmd->add_option("--objects", map2png.objects, "draw the objects with this object set");
+    CLI::Option* numbers = cmd->add_flag("--numbers", map2png.numbers, "write each object's record number on it");
+    cmd->add_flag("--overview", map2png.overview,
+                  "MAP mode's picture instead: one pixel a cell in its tile's dominant colour")
+        ->excludes(objects)
+        ->excludes(numbers);
+    cmd->callback([&] { code = companion::map2png(map2png, out, err); });
+
+    companion::Map2TmxOptions map2tmx;
+    cmd = app.add_subcommand("map2tmx", "Export the map to Tiled's TMX, with its tile set as a PNG in a .tsx file "
+                                        "beside it (OUT_tiles.tsx, OUT_tiles.png).");
+    cmd->add_option("MAP.ZMP", map2tmx.map, "the map file")->required();
+    cmd->add_option("TILES.SPR", map2tmx.tiles, "the tile set")->required();
+    cmd->add_option("OUT.tmx", map2tmx.output, "the TMX map to write")->required();
+    cmd->add_option("--objects", map2tmx.objects,
+                    "object set: the objects become tile objects of a second tile set (OUT_objects.tsx)");
+    cmd->callback([&] { code = companion::map2tmx(map2tmx, out, err); });
+
+    companion::Tmx2MapOptions tmx2map;
+    cmd = app.add_subcommand("tmx2map", "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip tile layer).");
+    cmd->add_option("IN.tmx", tmx2map.tmx, "the TMX map")->required();
+    cmd->add_option("OUT.ZMP", tmx2map.output, "the map file to write")->required();
+    cmd->add_option("--types", tmx2map.types, "also write the tile types to this type file");
+    cmd->callback([&] { code = companion::tmx2map(tmx2map, out, err); });
+
+    std::string text_map, text_output;
+    cmd = app.add_subcommand("map2json", "Write width, height, grid, tile types and object records as JSON.");
+    cmd->add_option("MAP.ZMP", text_map, "the map file")->required();
+    cmd->add_option("OUT.json", text_output, "the JSON file to write")->required();
+    cmd->callback([&] { code = companion::map2json(text_map, text_output, out, err); });
+
+    cmd = app.add_subcommand("map2csv", "Write the grid as CSV, one row of cell values per line.");
+    cmd->add_option("MAP.ZMP", text_map, "the map file")->required();
+    cmd->add_option("OUT.csv", text_output, "the CSV file to write")->required();
+    cmd->callback([&] { code = companion::map2csv(text_map, text_output, out, err); });
+
+    std::vector<std::string> files;
+    cmd = app.add_subcommand("info", "Say what ZMP, TYP, SPR, BLK or library files hold, or why one is refused.");
+    cmd->add_option("FILE", files, "the files")->required();
+    cmd->callback([&] { code = companion::info(files, out, err); });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line, not CLI11's two.
+        err << "tessellor-tool: " << e.what() << "\n";
+        return e.get_exit_code() != 0 ? e.get_exit_code() : 1;
+    } catch (const std::exception& e) {
+        err << "tessellor-tool: " << e.what() << "\n";
+        return 1;
+    }
+    return code;
+}

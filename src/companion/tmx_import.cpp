@@ -1,0 +1,433 @@
+#include "companion/tmx_import.h"
+
+#include <tinyxml2.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "companion/tmx_export.h"
+
+namespace companion {
+namespace {
+
+using Result = formats::ReadResult<formats::MapFile>;
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+constexpr std::uint32_t flip_bits = 0xF0000000u;  // horizontal, vertical, diagonal, hexagonal turn
+constexpr int tmx_tile_size = 16;
+
+// A refusal travelling out of the nested readers to the one place that reports it.
+struct Refusal {
+    std::string reason;
+};
+[[noreturn]] void refuse(std::string reason) { throw Refusal{std::move(reason)}; }
+
+std::string xml_error(const XMLDocument& document) {
+    return std::string(document.ErrorName()) + " at line " + std::to_string(document.ErrorLineNum());
+}
+
+std::optional<long long> whole_number(std::string_view text) {
+    std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || errno != 0 || !std::isfinite(value)) return std::nullopt;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    if (*end != '\0') return std::nullopt;
+    if (std::abs(value) > 1e15) return std::nullopt;
+    return std::llround(value);
+}
+
+long long number_attribute(const XMLElement* element, const char* name, const std::string& what) {
+    const char* text = element->Attribute(name);
+    if (!text) refuse(what + " has no " + name);
+    const auto value = whole_number(text);
+    if (!value) refuse(what + " " + name + " \"" + text + "\" is not a number");
+    return *value;
+}
+
+std::optional<long long> optional_number(const XMLElement* element, const char* name, const std::string& what) {
+    if (!element->Attribute(name)) return std::nullopt;
+    return number_attribute(element, name, what);
+}
+
+// The value of the named property of an element, as text.
+std::optional<std::string> property(const XMLElement* element, std::string_view name) {
+    const XMLElement* properties = element->FirstChildElement("properties");
+    if (!properties) return std::nullopt;
+    for (const XMLElement* p = properties->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+        const char* key = p->Attribute("name");
+        if (!key || name != key) continue;
+        if (const char* value = p->Attribute("value")) return std::string(value);
+        return std::string(p->GetText() ? p->GetText() : "");
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> number_property(const XMLElement* element, std::string_view name, const std::string& what,
+                                         long long low, long long high) {
+    const auto text = property(element, name);
+    if (!text) return std::nullopt;
+    std::optional<long long> value;
+    if (*text == "true") value = 1;
+    else if (*text == "false") value = 0;
+    else value = whole_number(*text);
+    if (!value) refuse(what + " property " + std::string(name) + " \"" + *text + "\" is not a number");
+    if (*value < low || *value > high)
+        refuse(what + " property " + std::string(name) + " " + std::to_string(*value) + " is outside " +
+               std::to_string(low) + ".." + std::to_string(high));
+    return value;
+}
+
+struct Tileset {
+    std::uint32_t firstgid = 0;
+    std::string name;
+    int tile_height = 0;
+    std::shared_ptr<XMLDocument> external;  // keeps an external set's elements alive
+    const XMLElement* element = nullptr;    // the <tileset> with the tiles
+};
+
+std::vector<Tileset> read_tilesets(const XMLElement* map, const ExternalReader& read_external) {
+    std::vector<Tileset> sets;
+    for (const XMLElement* t = map->FirstChildElement("tileset"); t; t = t->NextSiblingElement("tileset")) {
+        Tileset set;
+        const long long firstgid = number_attribute(t, "firstgid", "a tile set");
+        if (firstgid < 1 || firstgid > 0x0FFFFFFF) refuse("a tile set's firstgid " + std::to_string(firstgid) + " is out of range");
+        set.firstgid = static_cast<std::uint32_t>(firstgid);
+        set.element = t;
+        if (const char* source = t->Attribute("source")) {
+            set.name = source;
+            const formats::ReadResult<std::string> text = read_external(source);
+            if (!text) refuse("tile set " + set.name + " " + text.refusal);
+            set.external = std::make_shared<XMLDocument>();
+            if (set.external->Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS)
+                refuse("tile set " + set.name + " is not well-formed XML: " + xml_error(*set.external));
+            set.element = set.external->FirstChildElement("tileset");
+            if (!set.element) refuse("tile set " + set.name + " has no <tileset>");
+        } else {
+            set.name = t->Attribute("name") ? t->Attribute("name") : "at firstgid " + std::to_string(firstgid);
+        }
+        set.tile_height = static_cast<int>(optional_number(set.element, "tileheight", "tile set " + set.name).value_or(0));
+        sets.push_back(std::move(set));
+    }
+    std::sort(sets.begin(), sets.end(), [](const Tileset& a, const Tileset& b) { return a.firstgid < b.firstgid; });
+    return sets;
+}
+
+// The set a gid belongs to: the one with the largest firstgid not above it.
+const Tileset* set_of(const std::vector<Tileset>& sets, std::uint32_t gid) {
+    const Tileset* found = nullptr;
+    for (const Tileset& set : sets)
+        if (set.firstgid <= gid) found = &set;
+    return found;
+}
+
+std::vector<std::uint8_t> base64_decode(std::string_view text) {
+    static const auto table = [] {
+        std::array<int, 256> t{};
+        t.fill(-1);
+        const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(letters[i])] = i;
+        return t;
+    }();
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() * 3 / 4);
+    std::uint32_t bits = 0;
+    int count = 0;
+    bool ended = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') {
+            ended = true;
+            continue;
+        }
+        const int value = table[static_cast<unsigned char>(c)];
+        if (value < 0 || ended) refuse("the tile layer's base64 data holds \"" + std::string(1, c) + "\"");
+        bits = bits << 6 | static_cast<std::uint32_t>(value);
+        if (++count == 4) {
+            out.push_back(static_cast<std::uint8_t>(bits >> 16));
+            out.push_back(static_cast<std::uint8_t>(bits >> 8));
+            out.push_back(static_cast<std::uint8_t>(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 1) refuse("the tile layer's base64 data is cut short");
+    if (count == 2) out.push_back(static_cast<std::uint8_t>(bits >> 4));
+    if (count == 3) {
+        out.push_back(static_cast<std::uint8_t>(bits >> 10));
+        out.push_back(static_cast<std::uint8_t>(bits >> 2));
+    }
+    return out;
+}
+
+// zlib or gzip data of exactly `size` bytes.
+std::vector<std::uint8_t> inflate_exactly(const std::vector<std::uint8_t>& packed, std::size_t size,
+                                          const std::string& compression) {
+    std::vector<std::uint8_t> out(size + 1);
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) refuse("the tile layer's " + compression + " data cannot be unpacked");
+    stream.next_in = const_cast<Bytef*>(packed.data());
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const std::size_t produced = out.size() - stream.avail_out;
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) refuse("the tile layer's " + compression + " data is damaged");
+    if (produced != size)
+        refuse("the tile layer's data holds " + std::to_string(produced / 4) + " cells, not " + std::to_string(size / 4));
+    out.resize(size);
+    return out;
+}
+
+std::vector<std::uint32_t> layer_gids(const XMLElement* layer, int width, int height) {
+    const std::size_t count = std::size_t(width) * height;
+    const XMLElement* data = layer->FirstChildElement("data");
+    if (!data) refuse("the tile layer has no data");
+    if (data->FirstChildElement("chunk")) refuse("the tile layer is in chunks, as an infinite map's");
+    const std::string encoding = data->Attribute("encoding") ? data->Attribute("encoding") : "";
+    const std::string compression = data->Attribute("compression") ? data->Attribute("compression") : "";
+    std::vector<std::uint32_t> gids;
+    gids.reserve(count);
+    const auto wrong_count = [&](std::size_t found) {
+        refuse("the tile layer's data holds " + std::to_string(found) + " cells, not " + std::to_string(width) + " x " +
+               std::to_string(height));
+    };
+
+    if (encoding == "csv") {
+        if (!compression.empty()) refuse("the tile layer's CSV data is compressed");
+        const char* text = data->GetText() ? data->GetText() : "";
+        const char* p = text;
+        while (*p) {
+            while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t' || *p == ',') ++p;
+            if (!*p) break;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long value = std::strtoull(p, &end, 10);
+            if (end == p || *p == '-' || errno != 0 || value > 0xFFFFFFFFull)
+                refuse("the tile layer's CSV data holds \"" + std::string(p, std::min<std::size_t>(std::strlen(p), 12)) +
+                       "\", not a tile number");
+            if (gids.size() == count) wrong_count(count + 1);
+            gids.push_back(static_cast<std::uint32_t>(value));
+            p = end;
+        }
+        if (gids.size() != count) wrong_count(gids.size());
+    } else if (encoding == "base64") {
+        std::vector<std::uint8_t> bytes = base64_decode(data->GetText() ? data->GetText() : "");
+        if (compression == "zlib" || compression == "gzip") {
+            bytes = inflate_exactly(bytes, count * 4, compression);
+        } else if (!compression.empty()) {
+            refuse("the tile layer's compression " + compression + " is not zlib or gzip");
+        }
+        if (bytes.size() != count * 4) wrong_count(bytes.size() / 4);
+        for (std::size_t i = 0; i < count; ++i)
+            gids.push_back(std::uint32_t(bytes[i * 4]) | std::uint32_t(bytes[i * 4 + 1]) << 8 |
+                           std::uint32_t(bytes[i * 4 + 2]) << 16 | std::uint32_t(bytes[i * 4 + 3]) << 24);
+    } else if (encoding.empty()) {
+        for (const XMLElement* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+            if (gids.size() == count) wrong_count(count + 1);
+            const long long gid = optional_number(tile, "gid", "a tile").value_or(0);
+            if (gid < 0 || gid > 0xFFFFFFFFll) refuse("the tile layer holds gid " + std::to_string(gid));
+            gids.push_back(static_cast<std::uint32_t>(gid));
+        }
+        if (gids.size() != count) wrong_count(gids.size());
+    } else {
+        refuse("the tile layer's encoding " + encoding + " is not csv or base64");
+    }
+    return gids;
+}
+
+std::string cell_name(int column, int row) {
+    return "cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
+}
+
+void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector<Tileset>& sets) {
+    std::vector<const XMLElement*> layers;
+    for (const XMLElement* l = root->FirstChildElement("layer"); l; l = l->NextSiblingElement("layer")) layers.push_back(l);
+    if (layers.empty()) refuse("has no tile layer");
+    if (layers.size() > 1) refuse("has " + std::to_string(layers.size()) + " tile layers; a map holds one");
+    const XMLElement* layer = layers.front();
+    const long long lw = optional_number(layer, "width", "the tile layer").value_or(map.width);
+    const long long lh = optional_number(layer, "height", "the tile layer").value_or(map.height);
+    if (lw != map.width || lh != map.height)
+        refuse("the tile layer is " + std::to_string(lw) + " x " + std::to_string(lh) + ", the map " +
+               std::to_string(map.width) + " x " + std::to_string(map.height));
+    const std::vector<std::uint32_t> gids = layer_gids(layer, map.width, map.height);
+
+    const int empty_value = static_cast<int>(
+        number_property(root, tmx_property::empty_value, "the map", 0, 255).value_or(0));
+    const Tileset* first = sets.empty() ? nullptr : &sets.front();
+    map.cells.assign(gids.size(), static_cast<std::uint8_t>(empty_value));
+    for (std::size_t i = 0; i < gids.size(); ++i) {
+        const std::uint32_t gid = gids[i];
+        if (gid == 0) continue;
+        const int column = static_cast<int>(i % map.width) + 1, row = static_cast<int>(i / map.width) + 1;
+        if (gid & flip_bits) refuse(cell_name(column, row) + " holds a flipped tile");
+        const Tileset* set = set_of(sets, gid);
+        if (!set) refuse(cell_name(column, row) + " holds gid " + std::to_string(gid) + ", which no tile set has");
+        if (set != first)
+            refuse(cell_name(column, row) + " holds a tile of tile set " + set->name + ", not of the first tile set");
+        const std::uint32_t id = gid - first->firstgid;
+        if (id >= static_cast<std::uint32_t>(formats::tile_type_count))
+            refuse(cell_name(column, row) + " holds tile id " + std::to_string(id) +
+                   ", beyond the 200 tiles of the first tile set");
+        map.cells[i] = static_cast<std::uint8_t>(id + 1);
+    }
+
+    // The values of the empty cells that are not the common one.
+    if (const auto exceptions = property(root, tmx_property::empty_cells)) {
+        std::istringstream in(*exceptions);
+        std::string triple;
+        while (in >> triple) {
+            int column = 0, row = 0, value = 0;
+            char tail = 0;
+            if (std::sscanf(triple.c_str(), "%d,%d,%d%c", &column, &row, &value, &tail) != 3 || column < 1 ||
+                column > map.width || row < 1 || row > map.height || value < 0 || value > 255)
+                refuse("the map property " + std::string(tmx_property::empty_cells) + " holds \"" + triple + "\"");
+            std::uint8_t& cell = map.cells[std::size_t(row - 1) * map.width + column - 1];
+            if (cell == empty_value) cell = static_cast<std::uint8_t>(value);
+        }
+    }
+}
+
+void read_types(formats::MapFile& map, const std::vector<Tileset>& sets) {
+    if (sets.empty()) return;
+    const Tileset& first = sets.front();
+    for (const XMLElement* tile = first.element->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        const long long id = number_attribute(tile, "id", "a tile of tile set " + first.name);
+        const std::string what = "tile " + std::to_string(id) + " of tile set " + first.name;
+        const auto type = number_property(tile, tmx_property::tile_type, what, 0, 255);
+        if (!type) continue;
+        if (id < 0 || id >= formats::tile_type_count)
+            refuse(what + " has a type but lies beyond the 200 tiles a map types");
+        map.types[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(*type);
+    }
+}
+
+void read_objects(formats::MapFile& map, const XMLElement* root, const std::vector<Tileset>& sets) {
+    struct Placed {
+        std::optional<int> record;
+        formats::ObjectRecord value;
+    };
+    std::vector<Placed> placed;
+    for (const XMLElement* group = root->FirstChildElement("objectgroup"); group;
+         group = group->NextSiblingElement("objectgroup")) {
+        for (const XMLElement* o = group->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+            const std::string what =
+                "object " + (o->Attribute("id") ? std::string(o->Attribute("id")) : std::to_string(placed.size() + 1));
+            Placed p;
+            if (auto record = number_property(o, tmx_property::record, what, 1, formats::object_count))
+                p.record = static_cast<int>(*record);
+            std::optional<long long> image = number_property(o, tmx_property::image, what, 0, 0xFFFF);
+            const std::optional<long long> gid_value = optional_number(o, "gid", what);
+            long long lift = 0;  // a tile object stands on its bottom-left corner
+            if (gid_value) {
+                if (*gid_value < 0 || *gid_value > 0xFFFFFFFFll) refuse(what + " has gid " + std::to_string(*gid_value));
+                const auto gid = static_cast<std::uint32_t>(*gid_value);
+                if (gid & flip_bits) refuse(what + " is flipped");
+                const Tileset* set = gid ? set_of(sets, gid) : nullptr;
+                if (gid && !set) refuse(what + " has gid " + std::to_string(gid) + ", which no tile set has");
+                if (set && set == &sets.front())
+                    refuse(what + " shows a tile of the map's tile set, not an object image");
+                if (set && !image) image = gid - set->firstgid + 1;
+                if (set) lift = optional_number(o, "height", what).value_or(set->tile_height);
+            }
+            if (!image) refuse(what + " has no image number");
+            const long long x = optional_number(o, "x", what).value_or(0);
+            const long long y = optional_number(o, "y", what).value_or(0) - lift;
+            for (const auto& [name, value] : {std::pair{"x", x}, std::pair{"y", y}})
+                if (value < -32768 || value > 65535)
+                    refuse(what + " " + name + " " + std::to_string(value) + " is outside -32768..65535");
+            p.value.image = static_cast<std::uint16_t>(*image);
+            p.value.world_x = static_cast<std::uint16_t>(x);
+            p.value.world_y = static_cast<std::uint16_t>(y);
+            p.value.enabled = static_cast<std::uint8_t>(number_property(o, tmx_property::enabled, what, 0, 255).value_or(1));
+            placed.push_back(p);
+        }
+    }
+    if (placed.size() > static_cast<std::size_t>(formats::object_count))
+        refuse("has " + std::to_string(placed.size()) + " objects, more than 1000");
+
+    std::vector<std::optional<formats::ObjectRecord>> records(formats::object_count);
+    for (const Placed& p : placed) {
+        if (!p.record) continue;
+        auto& slot = records[std::size_t(*p.record - 1)];
+        if (slot) refuse("two objects have record number " + std::to_string(*p.record));
+        slot = p.value;
+    }
+    std::size_t free = 0;
+    for (const Placed& p : placed) {
+        if (p.record) continue;
+        while (records[free]) ++free;  // fewer than 1000 objects: a free record exists
+        records[free] = p.value;
+    }
+    int count = static_cast<int>(
+        number_property(root, tmx_property::object_records, "the map", 0, formats::object_count).value_or(0));
+    for (int k = 0; k < formats::object_count; ++k)
+        if (records[k]) count = std::max(count, k + 1);
+    map.objects.assign(std::size_t(count), formats::ObjectRecord{});
+    for (int k = 0; k < count; ++k)
+        if (records[k]) map.objects[k] = *records[k];
+}
+
+formats::MapFile read_map_element(const XMLElement* root, const ExternalReader& read_external) {
+    formats::MapFile map;
+    const char* orientation = root->Attribute("orientation");
+    if (!orientation || std::string_view(orientation) != "orthogonal")
+        refuse(std::string("orientation is ") + (orientation ? orientation : "missing") + ", not orthogonal");
+    if (root->IntAttribute("infinite", 0) != 0) refuse("is an infinite map");
+    const long long tw = number_attribute(root, "tilewidth", "the map");
+    const long long th = number_attribute(root, "tileheight", "the map");
+    if (tw != tmx_tile_size || th != tmx_tile_size)
+        refuse("tiles are " + std::to_string(tw) + " x " + std::to_string(th) + ", not 16 x 16");
+    const long long width = number_attribute(root, "width", "the map");
+    const long long height = number_attribute(root, "height", "the map");
+    if (width < formats::map_min_width || width > formats::map_max_width)
+        refuse("width " + std::to_string(width) + " is outside 20..320");
+    if (height < formats::map_min_height || height > formats::map_max_height)
+        refuse("height " + std::to_string(height) + " is outside 10..200");
+    map.width = static_cast<std::uint16_t>(width);
+    map.height = static_cast<std::uint16_t>(height);
+    const long long version =
+        number_property(root, tmx_property::version, "the map", 0, 0xFFFF).value_or(formats::map_version_current);
+    if (version != formats::map_version_current && version != formats::map_version_old)
+        refuse("the map property " + std::string(tmx_property::version) + " " + std::to_string(version) +
+               " is not 8972 or 8973");
+    map.version = static_cast<std::uint16_t>(version);
+
+    const std::vector<Tileset> sets = read_tilesets(root, read_external);
+    read_cells(map, root, sets);
+    read_types(map, sets);
+    read_objects(map, root, sets);
+    return map;
+}
+
+}  // namespace
+
+Result map_from_tmx(std::string_view text, const ExternalReader& read_external) {
+    XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return Result::refuse("is not well-formed XML: " + xml_error(document));
+    const XMLElement* root = document.RootElement();
+    if (!root || std::string_view(root->Name()) != "map") return Result::refuse("is not a TMX map: no <map> at its root");
+    try {
+        return Result::accept(read_map_element(root, read_external));
+    } catch (const Refusal& refusal) {
+        return Result::refuse(refusal.reason);
+    }
+}
+
+}  // namespace companion
