@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "app/startup.h"
 #include "editor/state_fields.h"
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless/scripted_backend.h"
@@ -19,13 +23,15 @@ namespace {
 constexpr const char* usage =
     "usage: tessellor-headless [OPTIONS] SCRIPT\n"
     "  --dir DIR          current folder for the run\n"
-    "  --arg TEXT         the editor's first command-line argument\n"
+    "  --arg TEXT         the editor's next command-line argument (repeatable)\n"
+    "  --fast             the editor skips its deliberate waits (as tessellor --fast)\n"
     "  --xms KB           an XMS driver with KB free in one block (default 3072)\n"
     "  --xms-largest KB   a smaller largest free block\n"
     "  --no-xms           no XMS driver\n"
     "  --heap BYTES       free conventional memory at start\n"
     "  --no-mouse         no mouse driver\n"
     "  --max-polls N      end with exit code 3 after N polls (default 2000000)\n"
+    "  --screenshot-at MS FILE  a PNG of the display at virtual time MS (repeatable)\n"
     "Exit code: the editor's own; 3 when the script ended or the poll limit passed\n"
     "while the editor still runs; 4 when an expect failed.\n";
 
@@ -43,6 +49,8 @@ int main(int argc, char** argv) {
     std::string dir, argument, script;
     std::uint64_t max_polls = 2000000;
     bool largest_given = false;
+    int arguments_given = 0;
+    std::vector<std::pair<std::uint64_t, std::string>> timed_shots;
 
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -64,7 +72,10 @@ int main(int argc, char** argv) {
             return n;
         };
         if (option == "--dir") dir = value();
-        else if (option == "--arg") argument = value();
+        else if (option == "--arg") {
+            if (arguments_given++ == 0) argument = value();
+            else settings.later_arguments.emplace_back(value());
+        } else if (option == "--fast") settings.fast = true;
         else if (option == "--xms") settings.xms_total_kb = static_cast<std::uint32_t>(count());
         else if (option == "--xms-largest") {
             settings.xms_largest_kb = static_cast<std::uint32_t>(count());
@@ -73,6 +84,10 @@ int main(int argc, char** argv) {
         else if (option == "--heap") settings.heap_bytes = static_cast<std::uint32_t>(count());
         else if (option == "--no-mouse") settings.mouse_driver = false;
         else if (option == "--max-polls") max_polls = count();
+        else if (option == "--screenshot-at") {
+            const std::uint64_t ms = count();
+            timed_shots.emplace_back(ms, value());
+        }
         else if (option == "--help" || option == "-h") {
             std::cout << usage;
             return 0;
@@ -111,12 +126,16 @@ int main(int argc, char** argv) {
         return map.cell(column, row);
     };
 
+    std::unique_ptr<platform::ScriptedBackend> backend;
+    int code = 0;
     try {
-        platform::ScriptedBackend backend =
-            platform::ScriptedBackend::from_file(from_origin(script), max_polls, probe);
-        backend.set_origin(origin.string());
-        platform::set_backend(&backend);
+        backend = std::make_unique<platform::ScriptedBackend>(
+            platform::ScriptedBackend::from_file(from_origin(script), max_polls, probe));
+        backend->set_origin(origin.string());
+        for (auto& [ms, path] : timed_shots) backend->screenshot_at(ms, path);
+        platform::set_backend(backend.get());
         platform::reset_platform(settings);
+        platform::end_on_termination_signals();
         if (!dir.empty() && !platform::change_directory(dir)) {
             std::cerr << "tessellor-headless: cannot enter the folder " << dir << "\n";
             return 2;
@@ -126,14 +145,18 @@ int main(int argc, char** argv) {
             run_editor();
         } catch (const platform::ProcessEnd& end) {
             std::cout.flush();
-            return end.code;
+            code = end.code;
         }
     } catch (const platform::ScriptEnd& end) {
         std::cout.flush();
         std::cerr << "tessellor-headless: " << end.message << "\n";
-        return end.code;
+        code = end.code;
     } catch (const platform::ProcessEnd& end) {
-        return end.code;
+        code = end.code;
     }
-    return 0;
+    if (backend && backend->screenshots_missing() > 0) {
+        std::cerr << "tessellor-headless: a --screenshot-at picture was not written\n";
+        return 2;
+    }
+    return code;
 }

@@ -2,12 +2,10 @@
 
 #include <sys/wait.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/startup.h"
 #include "platform/backend.h"
@@ -29,31 +27,16 @@ std::string quoted(const std::string& text)
     return out + "'";
 }
 
-std::string read_all(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
-HeadlessFolder::HeadlessFolder()
+HeadlessFolder::HeadlessFolder() : files_("tess-app"), path_(files_ / "run")
 {
-    static std::atomic<int> counter{0};
-    const std::string name =
-        "tess-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    files_ = fs::temp_directory_path() / name;
-    path_ = files_ / "run";
-    fs::remove_all(files_);
     fs::create_directories(path_);
 }
 
-HeadlessFolder::~HeadlessFolder()
+HeadlessFolder::HeadlessFolder(const fs::path& fixed) : files_(TempFolder::at(fixed)), path_(files_ / "run")
 {
-    std::error_code ignored;
-    fs::remove_all(files_, ignored);
+    fs::create_directories(path_);
 }
 
 void HeadlessFolder::copy_data()
@@ -70,7 +53,8 @@ HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<
 {
     const fs::path script_file = files_ / "script.txt";
     std::ofstream(script_file) << script;
-    std::string command = quoted(TESS_HEADLESS_EXE) + " --dir " + quoted(path_.string());
+    std::string command = "cd " + quoted(files_.path().string()) + " && " + quoted(TESS_HEADLESS_EXE) +
+                          " --dir " + quoted(path_.string());
     for (const std::string& option : options) {
         command += " " + quoted(option);
     }
@@ -79,8 +63,8 @@ HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<
     const int status = std::system(command.c_str());
     HeadlessResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = read_all(files_ / "out.txt");
-    result.err = read_all(files_ / "err.txt");
+    result.out = files_.read("out.txt");
+    result.err = files_.read("err.txt");
     return result;
 }
 

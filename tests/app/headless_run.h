@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 struct HeadlessResult {
     int exit_code = -1;
     std::string out;  // standard output
@@ -15,7 +17,8 @@ class HeadlessFolder {
 public:
     // A new empty folder under the system's temporary folder; removed again at the end.
     HeadlessFolder();
-    ~HeadlessFolder();
+    // The run's folder at `fixed`/run, for runs whose screens show its path.
+    explicit HeadlessFolder(const std::filesystem::path& fixed);
     HeadlessFolder(const HeadlessFolder&) = delete;
     HeadlessFolder& operator=(const HeadlessFolder&) = delete;
 
@@ -23,12 +26,15 @@ public:
     // Copies VORADE.DAT and the sample files of the build's data folder in.
     void copy_data();
     // Runs `tessellor-headless --dir <folder> OPTIONS script`; the script is
-    // written into a file beside the folder first.
+    // written into a file beside the folder first, and relative screenshot
+    // names land beside the folder too (see files()).
     HeadlessResult run(const std::string& script, const std::vector<std::string>& options = {});
+    // Where the script, the captured output and relative screenshots go.
+    const std::filesystem::path& files() const { return files_.path(); }
 
 private:
+    TempFolder files_;  // script and captured output live here, outside the run's folder
     std::filesystem::path path_;
-    std::filesystem::path files_;  // script and captured output live here, outside the run's folder
 };
 
 // The text of a runner script kept in the source tree (a path below the top folder);

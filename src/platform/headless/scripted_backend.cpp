@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/close_request.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -64,6 +65,13 @@ constexpr KeyName key_names[] = {
     {"end", true, scan::end},    {"pgup", true, scan::page_up}, {"pgdn", true, scan::page_down},
     {"ins", true, scan::insert}, {"del", true, scan::del},
 };
+
+// Ctrl+A .. Ctrl+Z (any case) as the characters 1..26; 0 for any other token.
+int control_letter(const std::string& token) {
+    const std::string name = lower(token);
+    if (name.size() != 6 || name.compare(0, 5, "ctrl+") != 0 || name[5] < 'a' || name[5] > 'z') return 0;
+    return name[5] - 'a' + 1;
+}
 
 }  // namespace
 
@@ -126,12 +134,31 @@ void ScriptedBackend::poll() {
     }
 }
 
-void ScriptedBackend::pause(std::uint32_t ms) { now_us_ += std::uint64_t{ms} * 1000; }
+void ScriptedBackend::pause(std::uint32_t ms) { advance_clock_to(now_us_ + std::uint64_t{ms} * 1000); }
 
 void ScriptedBackend::wait_retrace() {
     // Runs to the end of the next retrace: the next 70 Hz boundary.
-    now_us_ = (now_us_ / retrace_period_us + 1) * retrace_period_us;
+    advance_clock_to((now_us_ / retrace_period_us + 1) * retrace_period_us);
     ++retraces_;
+}
+
+void ScriptedBackend::screenshot_at(std::uint64_t ms, std::string path) {
+    if (!origin_.empty() && !path.empty() && path[0] != '/') path = origin_ + "/" + path;
+    timed_shots_.push_back({ms * 1000, std::move(path)});
+}
+
+// The display cannot change while the clock runs, so a shot due inside this
+// stretch of time shows what is on the display now.
+void ScriptedBackend::advance_clock_to(std::uint64_t us) {
+    for (auto shot = timed_shots_.begin(); shot != timed_shots_.end();) {
+        if (shot->at_us >= us) {
+            ++shot;
+            continue;
+        }
+        if (!write_screenshot(shot->path)) ++timed_shots_failed_;
+        shot = timed_shots_.erase(shot);
+    }
+    now_us_ = us;
 }
 
 void ScriptedBackend::tone(bool, unsigned) {}
@@ -153,19 +180,24 @@ void ScriptedBackend::run_line(const std::string& line, std::size_t number) {
         driver_set_host_pointer(static_cast<int>(x), static_cast<int>(y),
                                 static_cast<std::uint16_t>(b));
     } else if (command == "key") {
+        // Every key is read before any is queued, so a refused line queues nothing.
+        std::vector<std::pair<bool, std::uint8_t>> queued;  // (extended, code)
         std::string token;
         bool any = false;
         while (args >> token) {
             any = true;
             if (token.size() == 1) {
-                push_key(static_cast<std::uint8_t>(token[0]));
+                queued.emplace_back(false, static_cast<std::uint8_t>(token[0]));
+                continue;
+            }
+            if (const int control = control_letter(token); control > 0) {
+                queued.emplace_back(false, static_cast<std::uint8_t>(control));
                 continue;
             }
             bool known = false;
             for (const KeyName& k : key_names) {
                 if (lower(token) == k.name) {
-                    if (k.extended) push_extended_key(k.code);
-                    else push_key(k.code);
+                    queued.emplace_back(k.extended, k.code);
                     known = true;
                     break;
                 }
@@ -173,6 +205,15 @@ void ScriptedBackend::run_line(const std::string& line, std::size_t number) {
             if (!known) fail("unknown key " + token);
         }
         if (!any) fail("key needs at least one key");
+        for (const auto& [extended, code] : queued) {
+            if (extended) push_extended_key(code);
+            else push_key(code);
+        }
+    } else if (command == "close") {
+        // As the window's close button: the first asks the editor to quit as F10
+        // would, a second one ends the run.
+        request_close();
+        if (close_count() == 1) push_extended_key(scan::f10);
     } else if (command == "screenshot") {
         if (rest.empty()) fail("screenshot needs a file name");
         std::string path = rest;

@@ -39,11 +39,17 @@ public:
     void pause(std::uint32_t ms) override;
     void wait_retrace() override;
     void tone(bool on, unsigned hertz) override;
+    std::uint64_t elapsed_ms() override { return now_us_ / 1000; }
 
     // Adds lines to the end of the script (tests build scripts as they go).
     void append(const std::string& line);
     // Relative screenshot names are taken from this folder (default: as they stand).
     void set_origin(std::string folder) { origin_ = std::move(folder); }
+    // A screenshot of the display as it stands at virtual time `ms`, taken
+    // inside the pause that passes it (the title, for one, never polls).
+    void screenshot_at(std::uint64_t ms, std::string path);
+    // The timed screenshots not written: their time has not come, or the file failed.
+    std::size_t screenshots_missing() const { return timed_shots_.size() + timed_shots_failed_; }
     std::uint64_t now_ms() const { return now_us_ / 1000; }
     std::uint64_t polls() const { return polls_; }
     int retraces() const { return retraces_; }
@@ -51,6 +57,12 @@ public:
 private:
     void run_line(const std::string& line, std::size_t number);
     void expect(const std::string& what, std::size_t number, const std::string& line);
+    void advance_clock_to(std::uint64_t us);
+
+    struct TimedShot {
+        std::uint64_t at_us;
+        std::string path;
+    };
 
     std::vector<std::string> lines_;
     std::size_t next_line_ = 0;
@@ -61,6 +73,8 @@ private:
     int retraces_ = 0;
     StateProbe probe_;
     std::string origin_;
+    std::vector<TimedShot> timed_shots_;
+    std::size_t timed_shots_failed_ = 0;
 };
 
 // Writes what the display shows as a PNG (320 x 200 in graphics mode, 640 x 400
