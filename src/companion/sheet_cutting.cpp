@@ -162,14 +162,14 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
     };
 
     std::unordered_map<std::uint32_t, unsigned> counts;
-    std::unordered_map<std::uint32_t, bool> distinct;
     grid.each_used_pixel([&](std::size_t, int, std::size_t at) {
         if (objects && transparent(sheet.rgba[at])) return;
+        // The histogram holds the colours at the palette's depth: finer shades would merge anyway.
         const Rgba p = opaque_rgba(at);
-        ++counts[std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 | p.b];
-        distinct[key_of(p)] = true;
+        const std::uint32_t key = key_of(p);
+        ++counts[key];
     });
-    out.sheet_colours = static_cast<int>(distinct.size());
+    out.sheet_colours = static_cast<int>(counts.size());
 
     LiqPtr<liq_attr> attr(liq_attr_create());
     if (!attr) return "libimagequant could not start";
@@ -183,8 +183,11 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
     LiqPtr<liq_histogram> histogram(liq_histogram_create(attr.get()));
     std::vector<liq_histogram_entry> entries;
     entries.reserve(counts.size());
-    for (const auto& [rgb, count] : counts)
-        entries.push_back({liq_color{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 255}, count});
+    for (const auto& [key, count] : counts)
+        entries.push_back({liq_color{widen_component(std::uint8_t(key >> 12 & 0x3F)),
+                                     widen_component(std::uint8_t(key >> 6 & 0x3F)),
+                                     widen_component(std::uint8_t(key & 0x3F)), 255},
+                           count});
     // Tiles keep an exact black in entry 0.
     if (!objects) liq_histogram_add_fixed_color(histogram.get(), liq_color{0, 0, 0, 255}, 0);
     if (liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) !=
