@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "app/startup.h"
 #include "platform/backend.h"
@@ -9,13 +11,29 @@
 #include "platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
+    // --scale=pixel|fit|aspect belongs to the window; the editor never sees it.
+    std::optional<platform::Scaling> scaling;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with("--scale=")) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        scaling = platform::scaling_from_name(arg.substr(8));
+        if (!scaling) {
+            std::fprintf(stderr, "tessellor: --scale takes pixel, fit or aspect\n");
+            return 2;
+        }
+    }
+    argc = kept;
     if (argc > 1 && print_usage_if_asked(argv[1])) return 0;
     platform::PlatformSettings settings;
     settings.argument = argc > 1 ? argv[1] : "";
 
     std::unique_ptr<platform::SdlBackend> window;
     try {
-        window = std::make_unique<platform::SdlBackend>();
+        window = std::make_unique<platform::SdlBackend>(scaling);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tessellor: %s\n", failure.what());
         return 1;

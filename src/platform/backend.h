@@ -8,9 +8,12 @@ namespace platform {
 
 struct Backend {
     virtual ~Backend() = default;
-    // One poll: a mouse_read, or a look at the keyboard that found no key.
+    // One poll: a mouse_read (a look at the keyboard goes through poll_keyboard).
     // The backend refreshes the mouse and keyboard state (and may present).
     virtual void poll() = 0;
+    // A look at the keyboard that found no key; counts as a poll. A window
+    // keeps mouse button changes back for the next mouse read.
+    virtual void poll_keyboard() { poll(); }
     // Let about `ms` milliseconds pass (0 returns at once).
     virtual void pause(std::uint32_t ms) = 0;
     // Block until the next vertical retrace has begun and ended (70 Hz).

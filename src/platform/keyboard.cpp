@@ -16,12 +16,12 @@ void detail::reset_keyboard() { queue.clear(); }
 
 bool key_pressed() {
     if (!queue.empty()) return true;
-    backend().poll();
+    backend().poll_keyboard();
     return !queue.empty();
 }
 
 std::uint8_t read_key() {
-    while (queue.empty()) backend().poll();
+    while (queue.empty()) backend().poll_keyboard();
     const std::uint8_t character = queue.front();
     queue.pop_front();
     return character;
