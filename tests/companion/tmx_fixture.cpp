@@ -80,10 +80,12 @@ std::string hand_tmx(const HandTmx& m) {
            "  <image source=\"terrain.png\" width=\"320\" height=\"160\"/>\n"
            "  <tile id=\"4\"><properties><property name=\"type\" type=\"int\" value=\"2\"/></properties></tile>\n"
            "  <tile id=\"199\"><properties><property name=\"type\" value=\"7\"/></properties></tile>\n"
-           " </tileset>\n"
-           " <tileset firstgid=\"201\" name=\"things\" tilewidth=\"32\" tileheight=\"24\" tilecount=\"50\" columns=\"10\">\n"
-           "  <image source=\"things.png\" width=\"320\" height=\"120\"/>\n"
-           " </tileset>\n"
+           " </tileset>\n" +
+           (m.object_set ? " <tileset firstgid=\"201\" name=\"things\" tilewidth=\"32\" tileheight=\"24\" "
+                           "tilecount=\"50\" columns=\"10\">\n"
+                           "  <image source=\"things.png\" width=\"320\" height=\"120\"/>\n"
+                           " </tileset>\n"
+                         : "") +
            " <layer id=\"1\" name=\"ground\" width=\"" + std::to_string(m.width) + "\" height=\"" +
            std::to_string(m.height) + "\">\n  " + data + "\n </layer>\n" + m.extra +
            " <objectgroup id=\"2\" name=\"things\">\n" + m.objects + " </objectgroup>\n"

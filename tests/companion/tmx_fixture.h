@@ -13,6 +13,7 @@ struct HandTmx {
     std::string data;          // the whole <data> element; empty: CSV of hand_cells()
     std::string extra;         // more elements inside <map>, after the first layer
     std::string objects;       // the <object> elements of the one object layer
+    bool object_set = true;    // a second tile set "things" from gid 201, of 32 x 24 tiles
 };
 
 // The cells the hand-written maps hold: gid (c * 7 + r * 3) % 201, 0 empty.
