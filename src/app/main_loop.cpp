@@ -2,6 +2,7 @@
 // under a pressed mouse button, and the keys.
 #include "app/main_loop.h"
 
+#include "app/undo_command.h"
 #include "editor/editor_state.h"
 #include "files/load_save.h"
 #include "kit/mouse.h"
@@ -149,12 +150,16 @@ struct CharacterKey {
     Action action;
 };
 
+constexpr std::uint8_t ctrl_z = 26, ctrl_y = 25;
+
 constexpr CharacterKey character_keys[] = {
     {'+', '-', in_object_mode, false, change_object_image},
     {'G', 'g', in_object_mode, false, toggle_grid_lock},
     {'N', 'n', in_object_mode, false, toggle_numbers},
     {'S', 's', always, true, status_window},
     {'O', 'o', in_object_mode, false, object_menu},
+    {ctrl_z, ctrl_z, always, false, undo_last_step},
+    {ctrl_y, ctrl_y, always, false, redo_last_step},
 };
 
 // Extended keys (after a 0 character), tested in this order; code 0 matches every key.

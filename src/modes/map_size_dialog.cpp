@@ -4,6 +4,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_areas.h"
+#include "editor/undo_history.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -108,6 +109,7 @@ Sizes stepped(Sizes shown, int x, int y) {
 
 void map_size_dialog() {
     EditorState& e = editor();
+    begin_step(undo_history(), e);
     mouse_hide();
     Sizes shown{e.map.width, e.map.height};
 
@@ -159,4 +161,5 @@ void map_size_dialog() {
         e.map.height = shown.height;
         set_mode(mode_map);
     }
+    commit_step(undo_history(), e);
 }

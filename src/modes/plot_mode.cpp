@@ -4,6 +4,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_areas.h"
+#include "editor/undo_history.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"
@@ -54,6 +55,8 @@ void paint(std::uint16_t tile, int c, int r) {
     const int row = e.pointer_cell_row;
     if (tile > paintable_tiles || !e.tile_sprites.filled(tile) || !view::cell_in_buffer(column, row)) return;
     if (e.map.cell(column, row) == tile) return;
+    // A stroke is one step, from its first painted cell to the release.
+    if (!step_open(undo_history())) begin_step(undo_history(), e);
     mouse_hide();
     e.map.cell(column, row) = static_cast<std::uint8_t>(tile);
     put_block(view::cell_x(c), view::cell_y(r), e.tile_sprites.slot(tile), 0);
@@ -67,6 +70,7 @@ void paint(std::uint16_t tile, int c, int r) {
 void plot_step() {
     EditorState& e = editor();
     platform::pause_ms(e.pause());
+    if (e.mouse.buttons == 0) commit_step(undo_history(), e);
     const int c = view::column_at(e.mouse.x);
     const int r = view::row_at(e.mouse.y);
     if (!view::on_grid(c, r)) return;

@@ -5,6 +5,7 @@
 
 #include "editor/beep.h"
 #include "editor/editor_state.h"
+#include "editor/undo_history.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -201,6 +202,7 @@ void object_menu() {
     set_page(screen_page());
     if (e.pointer_outside == 1) mouse_hide();
     set_glow_white();
+    begin_step(undo_history(), e);
     BlockRef kept = nullptr;
     get_block(menu_x1, menu_y1, menu_x2, menu_y2, kept);
     draw_menu();
@@ -213,6 +215,7 @@ void object_menu() {
         act_on_press();
         if (e.mouse.buttons > 0 && exit_area.contains(e.mouse)) break;
     }
+    commit_step(undo_history(), e);
 
     if (platform::key_pressed())
         e.last_key = platform::read_key();

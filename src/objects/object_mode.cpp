@@ -5,6 +5,7 @@
 #include "editor/mouse_wait.h"
 #include "editor/beep.h"
 #include "editor/editor_state.h"
+#include "editor/undo_history.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -73,6 +74,7 @@ void place_object() {
         beep();
         return;
     }
+    begin_step(undo_history(), e);
     erase_sprites();  // the composition page is current and clean
     const std::int16_t x = e.mouse.x, y = e.mouse.y;
     record.enabled = 1;
@@ -84,6 +86,7 @@ void place_object() {
     draw_placed(x, y);
     wait_for_mouse_release();
     if (e.current_object < object_count) ++e.current_object;
+    commit_step(undo_history(), e);
     draw_sprites();
 }
 
@@ -207,6 +210,20 @@ void toggle_numbers() {
     e.numbers_shown = e.numbers_shown == 0 ? 1 : 0;
     draw_label(numbers_label_x, e.numbers_shown == 1 ? "NUMBERS" : "       ");
     // The view with its objects is rebuilt on the composition page and copied over in one piece.
+    set_page(e.backdrop_page);
+    view::set_work_clip();
+    e.mode = mode_none;
+    set_mode(mode_plot);
+    copy_region(0, 8, 319, 167, e.backdrop_page, 0, 8, screen_page());
+    mouse_show();
+    draw_sprites();
+    set_page(screen_page());
+}
+
+void redraw_object_view() {
+    EditorState& e = editor();
+    erase_sprites();
+    mouse_hide();
     set_page(e.backdrop_page);
     view::set_work_clip();
     e.mode = mode_none;

@@ -14,6 +14,8 @@ void change_object_image();
 void toggle_grid_lock();
 // "N": switches the record numbers and redraws the view with or without them.
 void toggle_numbers();
+// Draws the view with its objects afresh under the cursor, after the records changed.
+void redraw_object_view();
 
 // Waits until no mouse button is down, reading the mouse and pausing each time.
 void wait_for_mouse_release();

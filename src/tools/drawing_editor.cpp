@@ -3,6 +3,7 @@
 #include "editor/mouse_wait.h"
 #include "editor/editor_state.h"
 #include "editor/screen_areas.h"
+#include "editor/undo_history.h"
 #include "kit/library.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -224,6 +225,7 @@ void map_drawing_editor() {
     EditorState& e = editor();
     // Without the screen buffers the display could not be given back.
     if (e.xms_present == 0 || e.work_page == nullptr || e.map.cells == nullptr) return;
+    begin_step(undo_history(), e);
     start_editor();
     Session& d = session();
     while (d.quit == 0) {
@@ -236,4 +238,5 @@ void map_drawing_editor() {
         show_paste_preview();
     }
     leave_editor();
+    commit_step(undo_history(), e);
 }

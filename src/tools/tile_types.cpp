@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/undo_history.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"
@@ -25,6 +26,7 @@ constexpr std::uint8_t cursor_colour = 253;
 void edit_tile_type()
 {
     EditorState& e = editor();
+    begin_step(undo_history(), e);
     mouse_hide();
     set_clip(0, 0, 319, 199);
 
@@ -52,4 +54,5 @@ void edit_tile_type()
 
     set_clip(0, 8, 319, 167);
     mouse_show();
+    commit_step(undo_history(), e);
 }
