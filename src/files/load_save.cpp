@@ -7,6 +7,7 @@
 #include "editor/mouse_wait.h"
 #include "editor/beep.h"
 #include "editor/editor_state.h"
+#include "editor/undo_history.h"
 #include "editor/message_window.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
@@ -138,6 +139,7 @@ void redraw_in(std::uint8_t view) {
 void load_map_file() {
     const FileChoice f = choose_file(s().map_mask, load_help, "Select MAP to LOAD");
     if (f.aborted() || !read_map_file(f.name)) return;
+    clear_history(undo_history());
     s().map_file_name = f.short_name;
     s().type_file_name = f.short_name;
     show_map_name();
@@ -159,6 +161,7 @@ bool load_sprite_set(const std::string& mask, const char* title, SpriteTable& ta
     free_sprite_table(table);
     load_sprite_file(path, table, e.palette);
     set_palette_range(0, 251, e.palette);
+    clear_history(undo_history());
     return true;
 }
 
@@ -194,6 +197,7 @@ void load_type_file() {
         beep();
         return;
     }
+    clear_history(undo_history());
     const auto type_of = [&e](int tile) { return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0; };
     set_clip(0, 0, 319, 199);
     mouse_hide();
