@@ -24,6 +24,25 @@ constexpr std::uint8_t title_ramp[15] = {5, 10, 15, 20, 25, 30, 35, 39, 43, 47, 
 constexpr std::int16_t window_x1 = 90, window_y1 = 10, window_x2 = 230, window_y2 = 50;
 constexpr std::int16_t slide_first_y = 15, slide_last_y = 65;
 
+// The fades of the title, or the colours at once when the waits are skipped.
+void title_fade_in(std::int16_t first, std::int16_t last, const Palette& palette, std::uint8_t delay)
+{
+    if (platform::deliberate_waits()) {
+        fade_in(first, last, palette, delay);
+    } else {
+        set_palette_range(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last), palette);
+    }
+}
+
+void title_fade_out(std::int16_t first, std::int16_t last, const Palette& palette, std::uint8_t delay)
+{
+    if (platform::deliberate_waits()) {
+        fade_out(first, last, palette, delay);
+    } else {
+        set_palette_range(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last), Palette{});
+    }
+}
+
 void title_text_colours()
 {
     set_text_mode(2);
@@ -41,7 +60,7 @@ void start_interface()
     BlockRef top_bar = nullptr;
     BlockRef bottom_bar = nullptr;
     BlockRef title = nullptr;
-    set_library("vorade.dat");
+    set_library(s.data_file_path);
     load_block_file("TOPBAR.BLK", top_bar);
     load_block_file("BOTBAR.BLK", bottom_bar);
     load_block_file("TESSELOR.BLK", title);
@@ -69,7 +88,7 @@ void start_interface()
         set_rgb(static_cast<std::uint8_t>(entry), grey, grey, grey, s.palette);
     }
     set_palette_range(252, 255, s.palette);
-    fade_in(0, 15, s.palette, 10);
+    title_fade_in(0, 15, s.palette, 10);
 
     // 8. Nothing above row 65 is drawn, so the window emerges downward from behind it.
     set_clip(0, slide_last_y, 319, 199);
@@ -80,12 +99,12 @@ void start_interface()
     set_clip(0, 0, 319, 199);
 
     // 9..11. The version line under the name.
-    platform::pause_ms(2000);
+    platform::deliberate_pause_ms(2000);
     draw_text(93, 68, "   Version 1.5   ");
-    platform::pause_ms(2000);
+    platform::deliberate_pause_ms(2000);
 
     // 12, 13. The bars are drawn while every colour is black.
-    fade_out(0, 15, s.palette, 10);
+    title_fade_out(0, 15, s.palette, 10);
     clear_page(0);
     put_block(0, 0, top_bar, opaque);
     put_block(0, 168, bottom_bar, opaque);
@@ -104,7 +123,7 @@ void start_interface()
     set_ui_greys();
     set_rgb(15, 63, 63, 63, s.palette);
     set_palette_range(15, 15, s.palette);
-    fade_in(252, 255, s.palette, 15);
+    title_fade_in(252, 255, s.palette, 15);
 
     // 19.
     set_text_mode(2);

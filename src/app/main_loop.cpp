@@ -13,6 +13,7 @@
 #include "modes/plot_mode.h"
 #include "objects/object_menu.h"
 #include "objects/object_mode.h"
+#include "platform/close_request.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 #include "tools/drawing_editor.h"
@@ -220,4 +221,6 @@ void loop_step()
     bar_clicks();
     mode_handler();
     take_key();
+    // The close button quits as F10 does, whatever the step was busy with.
+    if (platform::close_requested()) state.quit_requested = 1;
 }

@@ -3,19 +3,28 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "editor/editor_state.h"
+#include "editor/saved_snapshot.h"
+#include "app/command_line.h"
 #include "app/interface.h"
 #include "app/main_loop.h"
+#include "app/recovery.h"
+#include "files/load_save.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/palette.h"
 #include "kit/sprite_file.h"
+#include "modes/mode_switch.h"
+#include "modes/pick_mode.h"
 #include "objects/sprite_overlay.h"
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/text_screen.h"
+#include "platform/timer.h"
 #include "xms/screen_buffers.h"
 #include "xms/xms.h"
 
@@ -24,6 +33,20 @@ namespace {
 constexpr std::uint32_t required_memory = 300 * 1024;
 constexpr std::size_t directory_limit = 255;
 constexpr const char* data_file_name = "VORADE.DAT";
+#ifdef TESS_INSTALLED_DATA_DIR
+constexpr const char* installed_data_folder = TESS_INSTALLED_DATA_DIR;
+#else
+constexpr const char* installed_data_folder = "";
+#endif
+
+constexpr const char* usage_text =
+    "Usage: tessellor [DELAY] [--fast] [--tiles SET.SPR] [--objects SET.SPR]\n"
+    "                 [--types FILE.TYP] [MAP.ZMP]\n"
+    "  DELAY      pause of every polling loop in milliseconds, decimal or $hexadecimal\n"
+    "             (only the low 16 bits are used; unreadable or missing means 0)\n"
+    "  --fast     no pauses in the start-up report, the title and the colour analysis\n"
+    "  --tiles    a tile set, --objects an object set, --types a type file, and\n"
+    "  MAP.ZMP    a map, loaded as LOAD loads them once the title has passed\n";
 
 [[noreturn]] void refuse(const char* first_line, const char* second_line, int code)
 {
@@ -33,6 +56,38 @@ constexpr const char* data_file_name = "VORADE.DAT";
         release_screen_buffers();
     }
     platform::end_process(code);
+}
+
+bool opens(const std::string& path)
+{
+    platform::FileHandle file = platform::open_file(path);
+    if (!file) return false;
+    platform::close_file(file);
+    return true;
+}
+
+// The files of the command line, in the order a person would load them: a map
+// and an object set need a tile set first, as in the LOAD menu.
+void open_command_line_files(const CommandLine& line)
+{
+    if (!line.opens_files()) return;
+    EditorState& s = editor();
+    drop_pick_highlight();
+    if (!line.tiles.empty()) load_tiles_from(named_file(line.tiles));
+    const bool tiles_loaded = s.tile_file_name != "none";
+    using Load = void (*)(const FileChoice&);
+    const std::pair<const std::string&, Load> needing_tiles[] = {{line.objects, load_objects_from},
+                                                                 {line.map, load_map_from}};
+    for (const auto& [name, load] : needing_tiles) {
+        if (name.empty()) continue;
+        if (tiles_loaded) {
+            load(named_file(name));
+        } else {
+            std::fprintf(stderr, "tessellor: %s not loaded: it needs a tile set first (--tiles)\n", name.c_str());
+        }
+    }
+    if (!line.types.empty()) load_types_from(named_file(line.types));
+    set_mode(mode_plot);
 }
 
 int digit_value(char c)
@@ -95,15 +150,24 @@ bool print_usage_if_asked(std::string_view first_argument)
     std::printf(
         "ZUL Tessellor Version 1.5, a tile map editor.\n"
         "\n"
-        "Usage: tessellor [DELAY]\n"
-        "  DELAY  pause of every polling loop in milliseconds, decimal or $hexadecimal\n"
-        "         (only the low 16 bits are used; unreadable or missing means 0)\n"
+        "%s"
         "\n"
         "Keys: F5 PICK, F6 PLOT, F7 MAP, F1 help, S status, F10 quit.\n"
         "In object mode: + and - change the image, G grid lock, N numbers, O object menu.\n"
         "\n"
-        "VORADE.DAT must be in the current folder.\n");
+        "VORADE.DAT is read from the current folder, else from the installed copy.\n"
+        "Unsaved work is kept in $XDG_STATE_HOME/tessellor (~/.local/state/tessellor) on exit.\n",
+        usage_text);
     return true;
+}
+
+std::string locate_data_file(std::string_view installed_folder)
+{
+    const std::string here = platform::expand_name(data_file_name).substr(0, directory_limit);
+    if (opens(here) || installed_folder.empty()) return here;
+    const std::string installed = std::string(installed_folder) + "/" + data_file_name;
+    if (installed.size() <= directory_limit && opens(installed)) return installed;
+    return here;
 }
 
 void run_editor()
@@ -113,6 +177,12 @@ void run_editor()
         std::fflush(stdout);
         platform::end_process(0);
     }
+    const CommandLine line = read_command_line(platform::arguments());
+    if (!line.problem.empty()) {
+        std::fprintf(stderr, "tessellor: %s\n%s", line.problem.c_str(), usage_text);
+        platform::end_process(2);
+    }
+    if (line.fast) platform::set_deliberate_waits(false);
 
     // 1.
     init_kit();
@@ -128,11 +198,11 @@ void run_editor()
 
     // 3, 4.
     s.start_directory = platform::get_directory().substr(0, directory_limit);
-    s.loop_delay = parse_delay_argument(platform::argument());
+    s.loop_delay = parse_delay_argument(line.delay);
 
     // 5, 6.
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
-    s.data_file_path = platform::expand_name(data_file_name).substr(0, directory_limit);
+    s.data_file_path = locate_data_file(installed_data_folder);
 
     // 7.
     bool present = false;
@@ -155,16 +225,25 @@ void run_editor()
     // 9..11.
     set_vga_mode();
     init_editor_state();
+    mark_map_saved();
     set_palette_range(0, 13, s.palette);
     alloc_page(s.work_page);
     alloc_page(s.backdrop_page);
-    start_interface();
+    // A run ended from outside (a second close, a signal) still keeps the work first.
+    try {
+        start_interface();
+        open_command_line_files(line);
 
-    // 12. At least one step always runs.
-    do {
-        loop_step();
-    } while (s.quit_requested == 0);
+        // 12. At least one step always runs.
+        do {
+            loop_step();
+        } while (s.quit_requested == 0);
+    } catch (const platform::ProcessEnd&) {
+        keep_unsaved_work();
+        throw;
+    }
 
+    keep_unsaved_work();
     shut_down();
 }
 

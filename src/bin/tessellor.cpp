@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "platform/display.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && print_usage_if_asked(argv[1])) return 0;
     platform::PlatformSettings settings;
     settings.argument = argc > 1 ? argv[1] : "";
+    for (int i = 2; i < argc; ++i) settings.later_arguments.emplace_back(argv[i]);
 
     std::unique_ptr<platform::SdlBackend> window;
     try {
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     }
     platform::set_backend(window.get());
     platform::reset_platform(settings);
+    // Installed after the window's own, so a signal ends the run with the work kept.
+    platform::end_on_termination_signals();
     int code = 0;
     try {
         run_editor();

@@ -1,6 +1,7 @@
 #include "companion/contact_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace companion {
@@ -22,12 +23,25 @@ IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool
     const int rows = (count + columns - 1) / columns;
     const int used_columns = std::min(columns, count);
 
-    IndexedImage sheet = blank_image(used_columns * cell_width, rows * (cell_height + label_height));
+    // What no image covers is transparent, in an entry no image uses, so png2spr
+    // leaves empty slots empty; when every entry is in use it is colour 0.
+    std::array<bool, 256> used{};
+    for (const auto& slot : sprites.slots)
+        if (slot)
+            for (std::uint8_t p : slot->pixels) used[p] = true;
+    if (numbers) used[interface_text_colour] = true;
+    int clear = 255;
+    while (clear >= 0 && used[clear]) --clear;
+
+    IndexedImage sheet = blank_image(used_columns * cell_width, rows * (cell_height + label_height),
+                                     static_cast<std::uint8_t>(std::max(clear, 0)));
     sheet.palette = numbers ? displayed_palette(sprites.palette) : widened_palette(sprites.palette);
+    sheet.transparent_index = clear;
+    const auto background = static_cast<std::uint8_t>(std::max(clear, 0));
     for (int k = 0; k < static_cast<int>(sprites.slots.size()); ++k) {
         const int x = (k % columns) * cell_width;
         const int y = (k / columns) * (cell_height + label_height);
-        if (numbers) put_text(sheet, x, y, std::to_string(k + 1), interface_text_colour, 0);
+        if (numbers) put_text(sheet, x, y, std::to_string(k + 1), interface_text_colour, background);
         if (sprites.slots[k]) put_image(sheet, *sprites.slots[k], x, y + label_height, false);
     }
     return sheet;

@@ -8,10 +8,12 @@ namespace companion {
 constexpr int default_sheet_columns = 20;  // as PICK mode lays out a tile set
 
 // Slot n of the file's records sits in grid cell n - 1, `columns` cells a row,
-// each cell as large as the largest image, the image at its top-left corner
-// over colour 0. With `numbers` every cell has an 8-pixel strip above it with
-// its slot number (cells then at least 32 pixels wide) and entries 252..255
-// hold the interface greys; otherwise the palette is the file's.
+// each cell as large as the largest image, the image at its top-left corner.
+// Whatever no image covers is transparent (in the highest entry no image uses),
+// so the sheet cut again leaves empty slots empty. With `numbers` every cell
+// has an 8-pixel strip above it with its slot number (cells then at least 32
+// pixels wide) and entries 252..255 hold the interface greys; otherwise the
+// palette is the file's.
 IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers);
 
 }  // namespace companion

@@ -12,6 +12,7 @@
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/palette.h"
+#include "platform/close_request.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
@@ -182,10 +183,11 @@ void run_input(Selector& s) {
             row_index = m.y / 8 - 1;
             platform::pause_ms(pause);
             key_waiting = platform::key_pressed();
-        } while (m.buttons == 0 && !key_waiting);
+        } while (m.buttons == 0 && !key_waiting && !platform::close_requested());
         const int key = key_waiting ? platform::read_key() : -1;  // -1: no key
 
-        if (key == key_escape) {
+        // A close leaves as Esc does.
+        if (key == key_escape || platform::close_requested()) {
             s.result = FileChoice{aborted_result, aborted_result, false};
             break;
         }

@@ -8,6 +8,7 @@
 #include "editor/beep.h"
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
+#include "editor/saved_snapshot.h"
 #include "editor/message_window.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
@@ -21,6 +22,7 @@
 #include "modes/map_mode.h"
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
+#include "platform/close_request.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -87,7 +89,8 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
 
     int choice = -1;
     std::uint8_t last_key = 0;
-    while (choice < 0 && last_key != key_escape) {
+    // A close leaves as Esc does.
+    while (choice < 0 && last_key != key_escape && !platform::close_requested()) {
         mouse_read(e.mouse);
         platform::pause_ms(e.pause());
         if (platform::key_pressed()) last_key = platform::read_key();
@@ -103,7 +106,7 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
     e.scratch_block = held;
     mouse_set_limits(0, 0, 319, 199);
     mouse_show();
-    return last_key == key_escape ? 0 : choice;
+    return last_key == key_escape || platform::close_requested() ? 0 : choice;
 }
 
 // Sprite sets and saved files take a typed name cut to 12 characters; a
@@ -136,21 +139,12 @@ void redraw_in(std::uint8_t view) {
     set_mode(view);
 }
 
-void load_map_file() {
-    const FileChoice f = choose_file(s().map_mask, load_help, "Select MAP to LOAD");
-    if (f.aborted() || !read_map_file(f.name)) return;
-    clear_history(undo_history());
-    s().map_file_name = f.short_name;
-    s().type_file_name = f.short_name;
-    show_map_name();
-    set_mode(mode_map);
-}
+void load_map_file() { load_map_from(choose_file(s().map_mask, load_help, "Select MAP to LOAD")); }
 
 // Chooses a sprite file and loads it into `table`, its palette into 0..251 of the
 // display; false (with a beep when it cannot be opened) when nothing was loaded.
-bool load_sprite_set(const std::string& mask, const char* title, SpriteTable& table, std::string& file_name) {
+bool load_sprite_set(const FileChoice& f, SpriteTable& table, std::string& file_name) {
     EditorState& e = s();
-    const FileChoice f = choose_file(mask, load_help, title);
     if (f.aborted()) return false;
     const std::string path = short_path(f);
     if (!can_open(path)) {
@@ -165,47 +159,11 @@ bool load_sprite_set(const std::string& mask, const char* title, SpriteTable& ta
     return true;
 }
 
-void load_tile_set() {
-    EditorState& e = s();
-    if (!load_sprite_set(e.tile_mask, "Select TILE FILE to LOAD", e.tile_sprites, e.tile_file_name)) return;
-    const std::uint8_t view = e.mode;
-    e.mode = mode_none;
-    show_chosen_tile(TileSide::left);
-    show_chosen_tile(TileSide::right);
-    // The colours come first so that an overview drawn next shows the new tiles.
-    analyse_tile_colours();
-    redraw_in(view);
-}
+void load_tile_set() { load_tiles_from(choose_file(s().tile_mask, load_help, "Select TILE FILE to LOAD")); }
 
-void load_object_set() {
-    EditorState& e = s();
-    if (!load_sprite_set(e.object_mask, "Select OBJECT FILE to LOAD", e.object_sprites, e.object_file_name))
-        return;
-    std::uint16_t count = 0;
-    for (int slot = 1; slot <= sprite_slots; ++slot)
-        if (e.object_sprites.filled(slot)) ++count;
-    e.object_sprite_count = count;
-    e.current_object = 1;
-    redraw_in(e.mode);
-}
+void load_object_set() { load_objects_from(choose_file(s().object_mask, load_help, "Select OBJECT FILE to LOAD")); }
 
-void load_type_file() {
-    EditorState& e = s();
-    const FileChoice f = choose_file(e.type_mask, load_help, "Select TYPE FILE to LOAD");
-    if (f.aborted()) return;
-    if (!read_type_file(f.name)) {
-        beep();
-        return;
-    }
-    clear_history(undo_history());
-    const auto type_of = [&e](int tile) { return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0; };
-    set_clip(0, 0, 319, 199);
-    mouse_hide();
-    draw_text(130, 171, std::to_string(type_of(e.left_tile)) + "  ");
-    draw_text(130, 179, std::to_string(type_of(e.right_tile)) + "  ");
-    mouse_show();
-    set_clip(0, 8, 319, 167);
-}
+void load_type_file() { load_types_from(choose_file(s().type_mask, load_help, "Select TYPE FILE to LOAD")); }
 
 void save_map_file() {
     EditorState& e = s();
@@ -272,4 +230,67 @@ void save_command() {
     }
     return_to_overview(over_map);
     wait_for_release(s().mouse, true);
+}
+
+void load_map_from(const FileChoice& f) {
+    if (f.aborted() || !read_map_file(f.name)) return;
+    clear_history(undo_history());
+    mark_map_saved();
+    s().map_file_name = f.short_name;
+    s().type_file_name = f.short_name;
+    show_map_name();
+    set_mode(mode_map);
+}
+
+void load_tiles_from(const FileChoice& f) {
+    EditorState& e = s();
+    if (!load_sprite_set(f, e.tile_sprites, e.tile_file_name)) return;
+    const std::uint8_t view = e.mode;
+    e.mode = mode_none;
+    show_chosen_tile(TileSide::left);
+    show_chosen_tile(TileSide::right);
+    // The colours come first so that an overview drawn next shows the new tiles.
+    analyse_tile_colours();
+    redraw_in(view);
+}
+
+void load_objects_from(const FileChoice& f) {
+    EditorState& e = s();
+    if (!load_sprite_set(f, e.object_sprites, e.object_file_name)) return;
+    std::uint16_t count = 0;
+    for (int slot = 1; slot <= sprite_slots; ++slot)
+        if (e.object_sprites.filled(slot)) ++count;
+    e.object_sprite_count = count;
+    e.current_object = 1;
+    redraw_in(e.mode);
+}
+
+void load_types_from(const FileChoice& f) {
+    EditorState& e = s();
+    if (f.aborted()) return;
+    if (!read_type_file(f.name)) {
+        beep();
+        return;
+    }
+    clear_history(undo_history());
+    mark_types_saved();
+    const auto type_of = [&e](int tile) { return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0; };
+    set_clip(0, 0, 319, 199);
+    mouse_hide();
+    draw_text(130, 171, std::to_string(type_of(e.left_tile)) + "  ");
+    draw_text(130, 179, std::to_string(type_of(e.right_tile)) + "  ");
+    mouse_show();
+    set_clip(0, 8, 319, 167);
+}
+
+FileChoice named_file(std::string_view path) {
+    const std::string name(path);
+    const std::size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    std::string shown = base.substr(0, file_name_limit);
+    // The selector's listing gives long host names their short form.
+    if (base.find_first_of("*?") == std::string::npos) {
+        if (const auto found = platform::find_first(name, platform::attribute_any)) shown = found->short_name;
+    }
+    return FileChoice{name, shown, true};
 }

@@ -8,6 +8,7 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "kit/text.h"
+#include "platform/close_request.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 
@@ -17,10 +18,11 @@ constexpr std::uint8_t enter_key = 13;
 constexpr std::uint8_t backspace_key = 8;
 constexpr std::uint8_t blank = ' ';
 
-// The cursor shows for 2000 keyboard checks and hides for 1650. A check here is
-// followed by a short pause so the blink keeps the same pace on any machine.
-constexpr int checks_shown = 40;
-constexpr int checks_hidden = 33;
+// The cursor shows for 200 ms and hides for 165 ms, measured on the clock: the
+// 2000 : 1650 proportion of keyboard checks it once counted, at a steady pace
+// however long a look at the keyboard takes. The keyboard is looked at every 5 ms.
+constexpr std::uint64_t shown_ms = 200;
+constexpr std::uint64_t hidden_ms = 165;
 constexpr std::uint16_t check_pause_ms = 5;
 
 enum class Kind { any, digit, letter, literal_blank, literal_dot, literal_hidden };
@@ -49,11 +51,12 @@ bool accepts(Kind kind, std::uint8_t key)
     }
 }
 
-// True as soon as a key waits; gives up after `checks` looks.
-bool key_within(int checks)
+// True as soon as a key waits or the user asks to close; false once `ms` have passed.
+bool key_within(std::uint64_t ms)
 {
-    for (int i = 0; i < checks; ++i) {
-        if (platform::key_pressed()) {
+    const std::uint64_t start = platform::clock_ms();
+    while (platform::clock_ms() - start < ms) {
+        if (platform::key_pressed() || platform::close_requested()) {
             return true;
         }
         platform::pause_ms(check_pause_ms);
@@ -87,7 +90,7 @@ void blink(int cx, int cy)
     }
     fill_bar(static_cast<std::int16_t>(cx + c1), static_cast<std::int16_t>(cy + r1),
              static_cast<std::int16_t>(cx + c2), static_cast<std::int16_t>(cy + r2));
-    key_within(checks_shown);
+    key_within(shown_ms);
     if (page != nullptr) {
         for (int r = r1; r <= r2; ++r) {
             for (int c = c1; c <= c2; ++c) {
@@ -97,7 +100,7 @@ void blink(int cx, int cy)
             }
         }
     }
-    key_within(checks_hidden);
+    key_within(hidden_ms);
 }
 
 }  // namespace
@@ -131,6 +134,10 @@ void input_text(std::int16_t x, std::int16_t y, std::string_view mask, std::stri
         bool accepted = false;
         while (!accepted) {
             blink(column(p), y);
+            // A close leaves the field as Enter does.
+            if (platform::close_requested()) {
+                return;
+            }
             if (!platform::key_pressed()) {
                 continue;
             }

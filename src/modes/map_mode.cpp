@@ -6,6 +6,7 @@
 #include "kit/shapes.h"
 #include "modes/mode_switch.h"
 #include "modes/view_geometry.h"
+#include "platform/close_request.h"
 #include "platform/timer.h"
 
 // The rectangle cursor marks the 20 x 10 cells PLOT mode would show from the
@@ -26,7 +27,7 @@ void map_step() {
     do {
         mouse_read(new_x, new_y, e.mouse.buttons);
         platform::pause_ms(e.pause());
-    } while (new_x == x && new_y == y && e.mouse.buttons == 0);
+    } while (new_x == x && new_y == y && e.mouse.buttons == 0 && !platform::close_requested());
 
     put_block(x, y, under, 0);
     free_block(under);

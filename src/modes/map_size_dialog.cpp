@@ -12,6 +12,7 @@
 #include "kit/text.h"
 #include "modes/mode_switch.h"
 #include "modes/view_geometry.h"
+#include "platform/close_request.h"
 #include "platform/timer.h"
 
 namespace {
@@ -122,7 +123,8 @@ void map_size_dialog() {
     set_text_mode(2);
 
     bool use = false;
-    for (;;) {
+    // A close leaves as ABORT does.
+    while (!platform::close_requested()) {
         mouse_read(e.mouse);
         platform::pause_ms(e.pause());
         const MouseState m = e.mouse;
@@ -141,9 +143,9 @@ void map_size_dialog() {
             MouseState release = m;
             do {
                 mouse_read(release);
-            } while (release.buttons > 0);
+            } while (release.buttons > 0 && !platform::close_requested());
             e.mouse.buttons = 0;
-            if (use_button.contains(m.x, m.y)) {
+            if (use_button.contains(m.x, m.y) && !platform::close_requested()) {
                 use = true;
                 break;
             }

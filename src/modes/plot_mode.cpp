@@ -10,6 +10,7 @@
 #include "kit/shapes.h"
 #include "kit/text.h"
 #include "modes/view_geometry.h"
+#include "platform/close_request.h"
 #include "platform/timer.h"
 
 namespace {
@@ -100,7 +101,7 @@ void scroll_pad() {
     set_page(e.work_page);
     set_colour(0);
     mouse_hide();
-    while (e.mouse.buttons > 0 && inside_pad(e.mouse)) {
+    while (e.mouse.buttons > 0 && inside_pad(e.mouse) && !platform::close_requested()) {
         const int dx = ((e.mouse.x - 281) / 9 - 2) * e.mouse.buttons;
         const int dy = ((e.mouse.y - 162) / 9 - 2) * e.mouse.buttons;
         if (dx != 0 || dy != 0) {

@@ -1,6 +1,7 @@
 #include "objects/object_menu.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "editor/beep.h"
@@ -17,6 +18,7 @@
 #include "objects/object_mode.h"
 #include "objects/sprite_overlay.h"
 #include "platform/keyboard.h"
+#include "platform/close_request.h"
 #include "platform/timer.h"
 
 namespace {
@@ -118,6 +120,12 @@ void edit_field(const FieldLayout& f) {
     std::string typed;
     input_text(f.bar.x1, f.bar.y1, f.mask, typed);
     long value = field_number(typed);
+    // The typed field may reach past the values drawn next (the image number's
+    // starts 8 pixels to their right), so all of it goes back to the face first.
+    set_colour(field_colour);
+    fill_bar(f.bar.x1, f.bar.y1, static_cast<std::int16_t>(f.bar.x1 + 8 * std::strlen(f.mask) - 1),
+             static_cast<std::int16_t>(f.bar.y1 + 7));
+    set_colour(cursor_colour);
     if (value < 0) value = 0;  // not a number reads as 0
     if (value >= f.lowest && value <= f.highest) store(f.field, value);
     show_object_values();
@@ -209,7 +217,8 @@ void object_menu() {
     show_object_values();
     mouse_show();
 
-    for (;;) {
+    // A close leaves as EXIT does.
+    while (!platform::close_requested()) {
         read_and_pause();
         if (e.mouse.buttons == 0) continue;
         act_on_press();

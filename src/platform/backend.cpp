@@ -1,5 +1,7 @@
 #include "platform/backend.h"
 
+#include <chrono>
+
 namespace platform {
 namespace {
 
@@ -15,6 +17,12 @@ IdleBackend idle_backend;
 Backend* current = nullptr;
 
 }  // namespace
+
+std::uint64_t Backend::elapsed_ms() {
+    static const auto start = std::chrono::steady_clock::now();
+    const auto since = std::chrono::steady_clock::now() - start;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
 
 void set_backend(Backend* backend) { current = backend; }
 

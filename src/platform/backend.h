@@ -20,6 +20,8 @@ struct Backend {
     virtual void wait_retrace() = 0;
     // Start or stop the square-wave tone.
     virtual void tone(bool on, unsigned hertz) = 0;
+    // Milliseconds since a fixed moment of the run: real time, or the script's virtual clock.
+    virtual std::uint64_t elapsed_ms();
     // The pointer limits or position changed under program control; a real
     // pointer is warped to match. Position in 320 x 200 pixels.
     virtual void pointer_moved(int x, int y) { (void)x; (void)y; }

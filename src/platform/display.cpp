@@ -111,7 +111,9 @@ void reset_platform(const PlatformSettings& settings) {
     detail::reset_memory(settings.heap_bytes);
     detail::reset_xms(settings.xms_driver, settings.xms_total_kb, settings.xms_largest_kb);
     detail::reset_files();
-    detail::reset_process(settings.argument);
+    detail::reset_process(settings.argument, settings.later_arguments);
+    detail::reset_close_request();
+    detail::reset_timer(settings.fast);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // VGA display emulation: mode 13h display memory, the DAC, the video mode.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -46,6 +48,8 @@ struct PlatformSettings {
     std::uint32_t xms_total_kb = 3072;
     std::uint32_t xms_largest_kb = 3072;
     const char* argument = "";  // first command-line argument
+    std::vector<std::string> later_arguments;  // the command-line arguments after the first
+    bool fast = false;  // the deliberate waits are skipped
 };
 void reset_platform(const PlatformSettings& settings);
 

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "platform/service_reset.h"
 
 namespace platform {
@@ -17,11 +18,15 @@ void detail::reset_keyboard() { queue.clear(); }
 bool key_pressed() {
     if (!queue.empty()) return true;
     backend().poll_keyboard();
+    end_run_if_forced();
     return !queue.empty();
 }
 
 std::uint8_t read_key() {
-    while (queue.empty()) backend().poll_keyboard();
+    while (queue.empty()) {
+        backend().poll_keyboard();
+        end_run_if_forced();
+    }
     const std::uint8_t character = queue.front();
     queue.pop_front();
     return character;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "platform/service_reset.h"
 
 namespace platform {
@@ -59,7 +60,10 @@ void detail::reset_mouse_driver(bool installed) {
 void mouse_interrupt(MouseRegisters& regs) {
     if (!driver.installed) {
         // Nobody answers the interrupt; a read still lets time pass for the user.
-        if (regs.ax == 3) backend().poll();
+        if (regs.ax == 3) {
+            backend().poll();
+            end_run_if_forced();
+        }
         return;
     }
     switch (regs.ax) {
@@ -76,6 +80,7 @@ void mouse_interrupt(MouseRegisters& regs) {
         break;
     case 3:
         backend().poll();
+        end_run_if_forced();
         regs.cx = static_cast<std::uint16_t>(driver.x);
         regs.dx = static_cast<std::uint16_t>(driver.y);
         regs.bx = driver.buttons;

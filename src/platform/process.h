@@ -1,11 +1,14 @@
 #pragma once
 // Command line, process end and the DOS version.
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The first command-line argument (empty when absent).
 std::string argument();
+// Every command-line argument, the first included (empty when there are none).
+std::vector<std::string> arguments();
 // Ends the run with the exit code (throws ProcessEnd to the executable's main).
 [[noreturn]] void end_process(int code);
 // Major DOS version (the emulation reports 6).

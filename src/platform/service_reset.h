@@ -13,7 +13,9 @@ void reset_tone();
 void reset_memory(std::uint32_t heap_bytes);
 void reset_xms(bool installed, std::uint32_t total_kb, std::uint32_t largest_kb);
 void reset_files();
-void reset_process(const char* argument);
+void reset_process(const char* argument, const std::vector<std::string>& later);
+void reset_close_request();
+void reset_timer(bool fast);
 
 // The display switches to text mode 3 (used by set_text_screen).
 void enter_text_mode();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/display.h"
+#include "platform/close_request.h"
 #include "platform/keyboard.h"
 #include "platform/service_reset.h"
 
@@ -134,6 +135,11 @@ void write_text_line(std::string_view text, int width) {
 std::string read_text_line() {
     std::string line;
     for (;;) {
+        // A close ends the line as Enter does.
+        while (!key_pressed()) {
+            if (close_requested()) break;
+        }
+        if (close_requested()) break;
         const std::uint8_t key = read_key();
         if (key == 13) break;
         if (key == 0) {

@@ -10,6 +10,7 @@
 #include "kit/shapes.h"
 #include "modes/mode_switch.h"
 #include "platform/keyboard.h"
+#include "platform/close_request.h"
 #include "platform/timer.h"
 #include "tools/drawing_tools.h"
 #include "xms/screen_buffers.h"
@@ -153,7 +154,7 @@ void move_markers() {
 void draw_with_buttons() {
     EditorState& e = editor();
     const Session& d = session();
-    while (d.panel_open == 0 && (e.mouse.buttons == 1 || e.mouse.buttons == 2)) {
+    while (d.panel_open == 0 && (e.mouse.buttons == 1 || e.mouse.buttons == 2) && !platform::close_requested()) {
         set_page(screen_page());
         drawing::apply_tool(e.mouse.x, e.mouse.y, static_cast<std::uint8_t>(d.button_tiles[e.mouse.buttons]));
         set_page(screen_page());
@@ -228,7 +229,8 @@ void map_drawing_editor() {
     begin_step(undo_history(), e);
     start_editor();
     Session& d = session();
-    while (d.quit == 0) {
+    // A close leaves as the quit button does: the picture goes back into the map.
+    while (d.quit == 0 && !platform::close_requested()) {
         mouse_read(e.mouse);
         platform::pause_ms(e.pause());
         take_key();

@@ -5,6 +5,7 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 
+#include "platform/close_request.h"
 namespace drawing {
 
 namespace {
@@ -45,7 +46,7 @@ void rubber_band(Shape shape, std::uint8_t colour, std::int16_t x, std::int16_t 
             d.last_x = e.mouse.x;
             d.last_y = e.mouse.y;
         }
-    } while (e.mouse.buttons > 0);
+    } while (e.mouse.buttons > 0 && !platform::close_requested());
 }
 
 // Line and filled rectangle: previewed in colour, then drawn once in tile numbers.

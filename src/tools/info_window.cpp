@@ -5,6 +5,7 @@
 #include "kit/mouse.h"
 #include "kit/palette.h"
 #include "kit/shapes.h"
+#include "platform/close_request.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 
@@ -39,11 +40,12 @@ bool wait_for_close()
             e.last_key = platform::read_key();
             return true;
         }
-        if (mouse.buttons > 0) {
+        // A close leaves as a click does.
+        if (mouse.buttons > 0 || platform::close_requested()) {
             break;
         }
     }
-    while (mouse.buttons != 0) {
+    while (mouse.buttons != 0 && !platform::close_requested()) {
         mouse_read(mouse);
         platform::pause_ms(e.pause());
     }

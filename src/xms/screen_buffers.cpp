@@ -57,9 +57,9 @@ bool setup_screen_buffers()
             present = false;
         }
     }
-    platform::pause_ms(400);
+    platform::deliberate_pause_ms(400);
     platform::write_text_line("Initializing system.... Version 1.5");
-    platform::pause_ms(1000);
+    platform::deliberate_pause_ms(1000);
     return present;
 }
 

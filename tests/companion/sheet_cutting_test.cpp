@@ -206,6 +206,20 @@ TEST(SheetCutting, AnIndexedSheetComesBackPixelForPixelThroughTheTool) {
     EXPECT_TRUE(back.indices == original.indices);
 }
 
+TEST(ContactSheet, EmptySlotsStayEmptyWhenTheSheetIsCutAgain) {
+    formats::SpriteFile sprites;
+    formats::Image tile{16, 16, std::vector<std::uint8_t>(256, 0)};
+    for (int i = 0; i < 256; ++i) tile.pixels[i] = static_cast<std::uint8_t>(i % 200);
+    sprites.slots = {tile, std::nullopt, tile, tile, tile};
+    sprites.palette[3] = 63;
+    const IndexedImage sheet = contact_sheet(sprites, 4, false);  // two rows: three cells beyond slot 5
+    auto cut = sprites_from_sheet(*read_png(write_png(sheet)), {});
+    ASSERT_TRUE(cut) << cut.refusal;
+    EXPECT_EQ(cut->mapping, ColourMapping::kept);
+    EXPECT_EQ(cut->sprites.slots, sprites.slots);
+    EXPECT_EQ(cut->sprites.palette, sprites.palette);
+}
+
 TEST(ContactSheet, NumbersStandAboveTheirCellsInTheInterfaceText) {
     formats::SpriteFile sprites;
     formats::Image tile{16, 16, std::vector<std::uint8_t>(256, 9)};
@@ -214,12 +228,14 @@ TEST(ContactSheet, NumbersStandAboveTheirCellsInTheInterfaceText) {
     EXPECT_EQ(sheet.width, 64);  // cells widen to four digits
     EXPECT_EQ(sheet.height, 2 * (16 + 8));
     EXPECT_EQ(sheet.at(0, 8), 9);
-    EXPECT_EQ(sheet.at(32, 8), 0);  // slot 2 is empty
+    EXPECT_EQ(sheet.at(32, 8), 255);  // slot 2 is empty: the transparent entry
+    EXPECT_EQ(sheet.transparent_index, 255);
     EXPECT_EQ(sheet.at(0, 24 + 8), 9);
+    EXPECT_EQ(sheet.at(32, 24 + 8), 255);  // beyond the last slot
     std::set<int> label;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) label.insert(sheet.at(x, y));
-    EXPECT_EQ(label, (std::set<int>{0, interface_text_colour}));
+    EXPECT_EQ(label, (std::set<int>{255, interface_text_colour}));
     EXPECT_EQ(sheet.palette[interface_text_colour], (Rgb{255, 255, 255}));
 }
 

@@ -162,6 +162,46 @@ TEST_F(TextInputTest, CursorBlinksInTheCurrentColourAtTheTypingPosition)
     EXPECT_EQ(std::memcmp(shown.data(), page, page_bytes), 0);
 }
 
+TEST_F(TextInputTest, CursorBlinksAtASteadyPaceHoweverSlowTheKeyboardLooks)
+{
+    // Looks at the keyboard take 1 ms for the first two seconds, then 9 ms (as a
+    // window that waits longer for events once the user is idle); the phases stay
+    // about 200 ms shown and 165 ms hidden throughout.
+    const int x = 100, y = 60;
+    keys.clear();
+    struct Change {
+        std::uint64_t at;
+        bool shown;
+    };
+    std::vector<Change> changes;
+    bool entered = false;
+    backend.on_poll = [&](platform::TestBackend& b) {
+        bool shown = true;
+        for (int c = 0; c < 8; ++c)
+            if (at(x + c, y + 7) != cursor_colour) shown = false;
+        if (changes.empty() || changes.back().shown != shown) changes.push_back({b.now_ms, shown});
+        b.now_ms += b.now_ms < 2000 ? 1 : 9;
+        if (b.now_ms >= 5000 && !entered) {
+            platform::push_key(enter);
+            entered = true;
+        }
+    };
+    std::string result;
+    input_text(x, y, "#", result);
+
+    ASSERT_GT(changes.size(), 20u);
+    int phases_after_two_seconds = 0;
+    // The first and the last phase are cut by the start and by Enter.
+    for (std::size_t k = 1; k + 1 < changes.size(); ++k) {
+        const std::uint64_t length = changes[k + 1].at - changes[k].at;
+        const std::uint64_t wanted = changes[k].shown ? 200 : 165;
+        EXPECT_GE(length, wanted - 10) << "phase " << k << " at " << changes[k].at;
+        EXPECT_LE(length, wanted + 15) << "phase " << k << " at " << changes[k].at;
+        if (changes[k].at > 2000) ++phases_after_two_seconds;
+    }
+    EXPECT_GT(phases_after_two_seconds, 6);
+}
+
 TEST_F(TextInputTest, CursorIgnoresTheClipButNeverLeavesThePage)
 {
     // The cursor is put back by address, so the page stays whole at any edge.

@@ -19,6 +19,7 @@ public:
     void wait_retrace() override;
     void tone(bool on, unsigned hertz) override;
     void pointer_moved(int x, int y) override;
+    std::uint64_t elapsed_ms() override { return now_ms; }
 
     std::uint64_t now_ms = 0;
     std::uint64_t polls = 0;

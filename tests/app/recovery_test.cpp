@@ -1,0 +1,94 @@
+// Work that no file holds is kept in a recovery file on every way out, and
+// nothing is written when nothing changed; run through the real headless executable.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/headless_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample map and its tiles, opened from the command line without the waits.
+const std::vector<std::string> sample_map = {"--fast", "--arg", "--tiles", "--arg", "TILES.SPR",
+                                             "--arg", "DEMO.ZMP"};
+
+// A left click on PLOT cell (3, 3) paints tile 1 there.
+const std::string paint = "polls 2\nmouse 40 40 1\npolls 3\nmouse 40 40 0\npolls 3\nexpect cell 3 3 1\n";
+// Moves the pointer over the view without a click.
+const std::string look = "mouse 40 40 0\npolls 3\nmouse 60 60 0\npolls 3\n";
+// LOAD opens its kind menu, which the close then has to leave.
+const std::string open_load_menu = "mouse 60 180 1\npolls 2\n";
+
+struct ExitCase {
+    const char* name;
+    std::string before;  // what the user does
+    std::string ending;  // how the run is ended
+    bool kept;           // a recovery file is expected
+};
+
+class Recovery : public ::testing::TestWithParam<ExitCase> {};
+
+std::vector<fs::path> recovered_files(const fs::path& state_home, const char* extension) {
+    std::vector<fs::path> found;
+    const fs::path folder = state_home / "tessellor";
+    if (!fs::is_directory(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == extension && entry.path().filename().string().rfind("recovered-", 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+std::vector<std::uint8_t> bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(Recovery, KeepsOnlyChangedWork) {
+    const ExitCase& c = GetParam();
+    HeadlessFolder folder;
+    folder.copy_data();
+    const fs::path state_home = folder.path() / "state";
+    setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+    const HeadlessResult result = folder.run(c.before + c.ending + "polls 200\n", sample_map);
+    unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+
+    const auto maps = recovered_files(state_home, ".ZMP");
+    const auto types = recovered_files(state_home, ".TYP");
+    if (!c.kept) {
+        EXPECT_TRUE(maps.empty() && types.empty());
+        EXPECT_EQ(result.out.find("Unsaved work"), std::string::npos) << result.out;
+        return;
+    }
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_TRUE(has_line(result.out, "Unsaved work kept in " + maps[0].string() + " and " + types[0].string()))
+        << result.out;
+    // The sample map is 64 x 40; the painted cell (3, 3) holds tile 1, the rest is the sample's.
+    const std::vector<std::uint8_t> kept = bytes_of(maps[0]);
+    std::vector<std::uint8_t> sample = bytes_of(folder.path() / "DEMO.ZMP");
+    constexpr std::size_t types_at = 6 + 64 * 40;
+    ASSERT_EQ(kept.size(), sample.size());
+    ASSERT_GT(sample.size(), types_at + 200);
+    const std::vector<std::uint8_t> sample_types(sample.begin() + types_at, sample.begin() + types_at + 200);
+    sample[6 + 2 * 64 + 2] = 1;
+    EXPECT_EQ(kept, sample);
+    EXPECT_EQ(bytes_of(types[0]), sample_types);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, Recovery,
+    ::testing::Values(ExitCase{"f10_after_painting", paint, "key F10\n", true},
+                      ExitCase{"close_after_painting", paint, "close\n", true},
+                      ExitCase{"close_in_the_load_menu", paint + open_load_menu, "close\n", true},
+                      ExitCase{"second_close_at_once", paint, "close\nclose\n", true},
+                      ExitCase{"f10_without_changes", look, "key F10\n", false},
+                      ExitCase{"close_without_changes", look, "close\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
