@@ -1,7 +1,7 @@
 #include "modes/map_mode.h"
 
 #include "editor/editor_state.h"
-#include "kit/block.h"
+#include "kit/kept_area.h"
 #include "kit/mouse.h"
 #include "kit/shapes.h"
 #include "modes/mode_switch.h"
@@ -18,8 +18,7 @@ void map_step() {
     const auto right = static_cast<std::int16_t>(x + 19);
     const auto bottom = static_cast<std::int16_t>(y + 9);
 
-    BlockRef under = nullptr;
-    get_block(x, y, right, bottom, under);
+    KeptArea under(x, y, right, bottom);
     draw_rectangle(x, y, right, bottom);
 
     std::int16_t new_x = x;
@@ -29,8 +28,7 @@ void map_step() {
         platform::pause_ms(e.pause());
     } while (new_x == x && new_y == y && e.mouse.buttons == 0 && !platform::close_requested());
 
-    put_block(x, y, under, 0);
-    free_block(under);
+    under.restore();
 
     if (e.mouse.buttons > 0) {
         e.view_column = view::clamp_view_column(x + 1 - e.overview_x);

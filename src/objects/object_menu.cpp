@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
 #include "kit/block.h"
+#include "kit/kept_area.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/palette.h"
@@ -211,8 +212,7 @@ void object_menu() {
     if (e.pointer_outside == 1) mouse_hide();
     set_glow_white();
     begin_step(undo_history(), e);
-    BlockRef kept = nullptr;
-    get_block(menu_x1, menu_y1, menu_x2, menu_y2, kept);
+    KeptArea kept(menu_x1, menu_y1, menu_x2, menu_y2);
     draw_menu();
     show_object_values();
     mouse_show();
@@ -231,8 +231,7 @@ void object_menu() {
     else
         wait_for_mouse_release();
     mouse_hide();
-    put_block(menu_x1, menu_y1, kept, 0);
-    free_block(kept);
+    kept.restore();
     if (e.pointer_outside == 1) mouse_show();
     e.mode = mode_none;
     set_mode(mode_plot);

@@ -2,6 +2,7 @@
 #include "tools/help_window.h"
 
 #include "editor/editor_state.h"
+#include "kit/kept_area.h"
 #include "kit/mouse.h"
 #include "kit/text.h"
 #include "platform/keyboard.h"
@@ -38,7 +39,8 @@ constexpr HelpLine help_lines[] = {
 void help_window()
 {
     mouse_hide();
-    BlockRef kept = info_window::open(x1, y1, x2, y2);
+    KeptArea kept(x1, y1, x2, y2);
+    info_window::open(x1, y1, x2, y2);
     // Glyph pixels only: the window face shows between the letters.
     set_text_mode(0);
     for (const HelpLine& line : help_lines) {
@@ -52,6 +54,6 @@ void help_window()
     if (closed_by_key && editor().last_key == 0 && platform::key_pressed()) {
         platform::read_key();
     }
-    info_window::close(x1, y1, kept);
+    kept.restore();
     mouse_show();
 }

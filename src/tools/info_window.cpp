@@ -16,16 +16,13 @@ constexpr std::uint8_t text_entry = 252;
 constexpr std::uint8_t light = 253, face = 254, shadow = 255;
 }  // namespace
 
-BlockRef open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
+void open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
 {
     EditorState& e = editor();
     // Stops the glow of object mode while the window is up.
     set_rgb(text_entry, 63, 63, 63, e.palette);
     set_palette_range(text_entry, text_entry, e.palette);
-    BlockRef kept = nullptr;
-    get_block(x1, y1, x2, y2, kept);
     draw_window(x1, y1, x2, y2, light, face, shadow);
-    return kept;
 }
 
 bool wait_for_close()
@@ -50,12 +47,6 @@ bool wait_for_close()
         platform::pause_ms(e.pause());
     }
     return false;
-}
-
-void close(std::int16_t x1, std::int16_t y1, BlockRef& kept)
-{
-    put_block(x1, y1, kept, 0);
-    free_block(kept);
 }
 
 }  // namespace info_window

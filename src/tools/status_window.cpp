@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "kit/kept_area.h"
 #include "kit/mouse.h"
 #include "kit/text.h"
 #include "platform/memory.h"
@@ -31,7 +32,8 @@ void status_window()
 {
     EditorState& e = editor();
     mouse_hide();
-    BlockRef kept = info_window::open(x1, y1, x2, y2);
+    KeptArea kept(x1, y1, x2, y2);
+    info_window::open(x1, y1, x2, y2);
 
     draw_text(54, 13, "STATUS WINDOW");
     draw_text(25, 30, "Base Free: " + std::to_string(platform::free_memory()));
@@ -43,6 +45,6 @@ void status_window()
     draw_text(15, 82, "Types  : " + e.type_file_name);
 
     info_window::wait_for_close();
-    info_window::close(x1, y1, kept);
+    kept.restore();
     mouse_show();
 }
