@@ -271,6 +271,7 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
         number_property(root, tmx_property::empty_value, "the map", 0, 255).value_or(0));
     const Tileset* first = sets.empty() ? nullptr : &sets.front();
     map.cells.assign(gids.size(), static_cast<std::uint8_t>(empty_value));
+    std::vector<bool> empty(gids.size(), true);
     for (std::size_t i = 0; i < gids.size(); ++i) {
         const std::uint32_t gid = gids[i];
         if (gid == 0) continue;
@@ -285,6 +286,7 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
             refuse(cell_name(column, row) + " holds tile id " + std::to_string(id) +
                    ", beyond the 200 tiles of the first tile set");
         map.cells[i] = static_cast<std::uint8_t>(id + 1);
+        empty[i] = false;
     }
 
     // The values of the empty cells that are not the common one.
@@ -297,8 +299,8 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
             if (std::sscanf(triple.c_str(), "%d,%d,%d%c", &column, &row, &value, &tail) != 3 || column < 1 ||
                 column > map.width || row < 1 || row > map.height || value < 0 || value > 255)
                 refuse("the map property " + std::string(tmx_property::empty_cells) + " holds \"" + triple + "\"");
-            std::uint8_t& cell = map.cells[std::size_t(row - 1) * map.width + column - 1];
-            if (cell == empty_value) cell = static_cast<std::uint8_t>(value);
+            const std::size_t at = std::size_t(row - 1) * map.width + column - 1;
+            if (empty[at]) map.cells[at] = static_cast<std::uint8_t>(value);
         }
     }
 }

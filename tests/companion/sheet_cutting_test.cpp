@@ -240,3 +240,43 @@ TEST(ContactSheet, NumbersStandAboveTheirCellsInTheInterfaceText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut short or with bytes changed, a PNG is refused or read, never a crash.
+TEST(PngReading, DamagedFilesAreRefusedOrReadNeverACrash) {
+    const std::vector<std::uint8_t> png = rgba_png(gradient_sheet(2, 1));
+    for (std::size_t length = 0; length < png.size(); length += 5) {
+        auto picture = companion::read_png(std::span(png.data(), length));
+        if (picture) {
+            EXPECT_EQ(picture->rgba.size(), std::size_t(picture->width) * picture->height);
+        }
+    }
+    std::uint32_t seed = 11;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> damaged = png;
+        for (int k = 0; k < 2; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            damaged[8 + (seed >> 8) % (damaged.size() - 8)] = static_cast<std::uint8_t>(seed >> 3);
+        }
+        auto picture = companion::read_png(damaged);
+        if (picture) {
+            EXPECT_EQ(picture->rgba.size(), std::size_t(picture->width) * picture->height);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContactSheet, TheSampleTileSetComesBackByteForByte) {
+    const std::vector<std::uint8_t> original = read_bytes(std::string(TESS_DATA_DIR) + "/TILES.SPR");
+    const auto sheet = companion::read_png(companion::write_png(companion::contact_sheet(sample_tiles(), 20, false)));
+    ASSERT_TRUE(sheet);
+    const auto cut = companion::sprites_from_sheet(*sheet, {});
+    ASSERT_TRUE(cut) << cut.refusal;
+    EXPECT_TRUE(formats::write_sprites(cut->sprites) == original);
+}
+
+}  // namespace

@@ -175,3 +175,27 @@ TEST(TmxImport, AnExternalTileSetIsReadBesideTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut short or with bytes changed anywhere, a map is refused or read, never a crash.
+TEST(TmxImport, DamagedMapsAreRefusedOrReadNeverACrash) {
+    HandTmx hand;
+    hand.data = zlib_data(hand_cells(20, 10));
+    hand.objects = object_xml(1, "gid=\"205\" x=\"32\" y=\"64\"", int_property("record", 2));
+    const std::string tmx = hand_tmx(hand);
+    int refused = 0;
+    for (std::size_t length = 0; length < tmx.size(); length += 7) refused += !map_from_tmx(tmx.substr(0, length), no_files);
+    EXPECT_GT(refused, 0);
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        std::string damaged = tmx;
+        for (int k = 0; k < 3; ++k) damaged[random() % damaged.size()] = static_cast<char>(random() % 128);
+        const auto map = map_from_tmx(damaged, no_files);
+        if (map) {
+            EXPECT_EQ(map->cells.size(), std::size_t(map->width) * map->height);
+        }
+    }
+}
+
+}  // namespace
