@@ -30,7 +30,7 @@ cp "$build"/data/* "$work/"
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 
 display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+Xvfb "$display" -screen 0 1280x1024x24 -cc 4 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 & pids+=($!)
@@ -58,7 +58,7 @@ typed() { xdotool type --delay 30 "$1"; sleep 0.2; }
 load() { click 70 180; click 160 "$1"; key F1; typed "$2"; key Return; sleep "$3"; }
 
 # With SHOTS=DIR, a picture of the window before each case (to see that the case is right).
-shot() { [ -n "${SHOTS:-}" ] && xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng > "$SHOTS/$1.png" 2>/dev/null || true; }
+shot() { [ -n "${SHOTS:-}" ] && xwd -silent -id "$window" | python3 "$root/tests/window/xwd_to_ppm.py" | pnmtopng > "$SHOTS/$1.png" 2>/dev/null || true; }
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$editor/stat"; }
 failed=0
 # measure NAME GOAL [COMMAND...]: runs COMMAND (in the background) while measuring.

@@ -1,0 +1,63 @@
+#!/bin/bash
+# The file selector in the real window at the default size in each scaling
+# (pixel-perfect, fit, 4:3), F12 walking through them, under a virtual X server
+# with a window manager. Leaves file_selector_pixel.png, _fit.png and _aspect.png
+# in ARTEFACTS (default BUILD_DIR/Testing/artefacts); fails when fit and 4:3 look
+# alike or the settings file does not remember the last choice. (At the default
+# size, a whole multiple, pixel-perfect and fit are the same picture.)
+#   tests/window/scaling_shots.sh BUILD_DIR
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:?usage: scaling_shots.sh BUILD_DIR}" && pwd)"
+artefacts="${ARTEFACTS:-$build/Testing/artefacts}"
+for tool in Xvfb openbox xdotool xwd python3 pnmtopng; do
+    command -v "$tool" >/dev/null || { echo "scaling_shots: $tool is missing" >&2; exit 77; }
+done
+mkdir -p "$artefacts"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/data"
+cp "$build"/data/* "$work/data/"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+
+display=:$((500 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x1024x24 -cc 4 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 1
+fast=()
+"$build/tessellor" --help 2>/dev/null | grep -q -- --fast && fast=(--fast)
+cd "$work/data"
+"$build/tessellor" "${fast[@]}" >/dev/null 2>&1 & pids+=($!)
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "scaling_shots: the window did not open" >&2; exit 1; }
+if [ ${#fast[@]} -gt 0 ]; then sleep 3; else sleep 14; fi
+eval "$(xdotool getwindowgeometry --shell "$window")"
+scale=$((WIDTH / 320))
+move() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
+hold() { move "$1" "$2"; xdotool mousedown 1; sleep 0.06; xdotool mouseup 1; sleep 0.4; }
+
+hold 70 180; hold 160 102   # LOAD, TILES: the file selector on the text screen
+move 300 190; sleep 0.5     # the pointer out of the way
+for mode in pixel fit aspect; do
+    xwd -silent -id "$window" | python3 "$here/xwd_to_ppm.py" | pnmtopng > "$artefacts/file_selector_$mode.png"
+    xdotool key F12; sleep 0.6
+done
+echo "scaling_shots: ${WIDTH} x ${HEIGHT} window, pictures in $artefacts"
+failed=0
+cmp -s "$artefacts/file_selector_fit.png" "$artefacts/file_selector_aspect.png" && { echo "fit and aspect look alike"; failed=1; }
+grep -qx 'scaling=pixel' "$XDG_CONFIG_HOME/tessellor/window.conf" 2>/dev/null \
+    || { echo "the settings file does not remember the scaling"; failed=1; }
+exit "$failed"
