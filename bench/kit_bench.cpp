@@ -165,4 +165,26 @@ void KitDrawText40(benchmark::State& state) {
 }
 BENCHMARK(KitDrawText40);
 
+// The baseline of the text above: the same 40 cells of the same font drawn
+// opaque in the plainest way, one pixel at a time, with no clip to respect.
+void KitDrawText40Baseline(benchmark::State& state) {
+    reset_kit_state();
+    const std::string text = "The quick brown fox jumps over the lazy!";
+    const std::uint8_t* font = font_8x8();
+    Page page = bench().b;
+    const std::uint8_t colour = 15, background = 0;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const std::uint8_t* glyph = font + static_cast<std::uint8_t>(text[k]) * 8;
+            for (int row = 0; row < 8; ++row)
+                for (int bit = 0; bit < 8; ++bit)
+                    page[(100 + row) * 320 + static_cast<int>(k) * 8 + bit] =
+                        (glyph[row] & (0x80 >> bit)) ? colour : background;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 320 * 8);
+}
+BENCHMARK(KitDrawText40Baseline);
+
 }  // namespace

@@ -20,11 +20,17 @@ void write_u16(std::uint8_t* p, std::uint16_t v) {
 // Sixteen pixels as one vector (SSE2 on x86, NEON on ARM).
 using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
 
+// Sixteen copies of the transparent colour, made once per put.
+inline Pixels16 transparent_pattern(std::uint8_t transparent) {
+    Pixels16 pattern;
+    std::memset(&pattern, transparent, sizeof pattern);
+    return pattern;
+}
+
 // One row in mode 1: sixteen pixels at a time, a compare marks the pixels of
 // the transparent colour and those keep the page's byte.
-inline void put_row_transparent(std::uint8_t* to, const std::uint8_t* from, int w, std::uint8_t transparent) {
-    Pixels16 pattern;
-    for (int k = 0; k < 16; ++k) pattern[k] = transparent;
+inline void put_row_transparent(std::uint8_t* to, const std::uint8_t* from, int w, std::uint8_t transparent,
+                                const Pixels16& pattern) {
     int i = 0;
     for (; i + 16 <= w; i += 16) {
         Pixels16 src, dst;
@@ -130,6 +136,7 @@ void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_
     const std::uint8_t* pixels = block_pixels(block);
     Page page = settings.current_page;
     const std::uint8_t transparent = settings.transparent_colour;
+    const Pixels16 pattern = transparent_pattern(transparent);
     for (int r = ys; r <= ye; ++r) {
         const std::uint8_t* from = pixels + static_cast<std::size_t>(r - y) * bw + skip;
         std::uint8_t* to = page + r * page_width + x;
@@ -140,9 +147,9 @@ void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_
             else
                 std::memcpy(to, from, static_cast<std::size_t>(w));
         } else if (w == 16) {
-            put_row_transparent(to, from, 16, transparent);
+            put_row_transparent(to, from, 16, transparent, pattern);
         } else {
-            put_row_transparent(to, from, w, transparent);
+            put_row_transparent(to, from, w, transparent, pattern);
         }
     }
 }

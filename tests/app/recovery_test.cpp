@@ -18,7 +18,7 @@ const std::vector<std::string> sample_map = {"--fast", "--arg", "--tiles", "--ar
                                              "--arg", "DEMO.ZMP"};
 
 // A left click on PLOT cell (3, 3) paints tile 1 there.
-const std::string paint = "polls 2\nmouse 40 40 1\npolls 3\nmouse 40 40 0\npolls 3\nexpect cell 3 3 1\n";
+const std::string paint = "polls 2\nmouse 40 40 0\npolls 2\nmouse 40 40 1\npolls 3\nmouse 40 40 0\npolls 3\nexpect cell 3 3 1\n";
 // Moves the pointer over the view without a click.
 const std::string look = "mouse 40 40 0\npolls 3\nmouse 60 60 0\npolls 3\n";
 // LOAD opens its kind menu, which the close then has to leave.
