@@ -142,7 +142,8 @@ void redraw_in(std::uint8_t view) {
 void load_map_file() { load_map_from(choose_file(s().map_mask, load_help, "Select MAP to LOAD")); }
 
 // Chooses a sprite file and loads it into `table`, its palette into 0..251 of the
-// display; false (with a beep when it cannot be opened) when nothing was loaded.
+// display; false (with a beep when it cannot be opened) when nothing changed.
+// A refused file or one too large for the memory empties the set and says so.
 bool load_sprite_set(const FileChoice& f, SpriteTable& table, std::string& file_name) {
     EditorState& e = s();
     if (f.aborted()) return false;
@@ -151,10 +152,14 @@ bool load_sprite_set(const FileChoice& f, SpriteTable& table, std::string& file_
         beep();
         return false;
     }
-    file_name = f.short_name;
     free_sprite_table(table);
-    load_sprite_file(path, table, e.palette);
+    const SpriteLoad loaded = load_sprite_file(path, table, e.palette);
     set_palette_range(0, 251, e.palette);
+    // A file that was not read leaves the set empty and its name unrecorded.
+    if (loaded == SpriteLoad::loaded)
+        file_name = f.short_name;
+    else
+        show_message_window(loaded == SpriteLoad::not_enough_memory ? "NOT ENOUGH MEMORY" : "LOAD FAILED");
     clear_history(undo_history());
     return true;
 }

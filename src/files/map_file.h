@@ -4,11 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr std::uint16_t map_version_current = 8973;  // the only layout written
-constexpr std::uint16_t map_version_old = 8972;      // one-byte sizes and images
-constexpr int object_record_bytes = 7;
-constexpr int old_object_record_bytes = 6;
-
 // Writes the map, the type table and the objects in use. The file is written
 // beside the target under a temporary name and renamed over it, so a failed
 // save leaves the old file as it was. False when anything failed.

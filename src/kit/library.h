@@ -1,8 +1,8 @@
 #pragma once
-// Library (packed) files with scrambled entry names, and block files.
+// Library (packed) files looked up by entry name, the source both loaders read
+// from (a plain file or a library entry), and block files.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,14 +17,10 @@ struct LibraryEntryInfo {
 };
 
 void set_library(std::string_view name);
-std::int16_t next_scramble_value(std::int32_t& state);
-// The generator restarted from seed over text: byte k = (text[k] + v_k) mod 256,
-// v_k the k-th value after the seed. The library writer scrambles names with it.
-std::vector<std::uint8_t> scramble_text(std::int32_t seed, std::string_view text);
-// The inverse: byte k = (scrambled[k] - v_k) mod 256.
-std::string unscramble_text(std::int32_t seed, const std::uint8_t* scrambled, std::size_t length);
 // Reads the header of the open library: keeps its seed, de-scrambles its password.
 void read_library_header(platform::FileHandle& library);
+// The first entry of the name in the open library's chain; not found when its
+// data runs past the end of the library.
 LibraryEntryInfo find_library_entry(platform::FileHandle& library, std::string_view name);
 void load_block_file(std::string_view name, BlockRef& block);
 
@@ -33,14 +29,15 @@ void load_block_file(std::string_view name, BlockRef& block);
 struct LoadSource {
     platform::FileHandle file;
     bool found = false;
-    std::uint32_t start = 0;        // position of the data in the file
+    std::uint32_t start = 0;          // position of the data in the file
     std::uint64_t size = UINT64_MAX;  // data size of a library entry; plain files unbounded
-    std::uint64_t offset = 0;       // next read, counted from start
+    std::uint64_t offset = 0;         // next read, counted from start
 };
 // Opens the source; a missing file or entry, or an entry whose data runs past
 // the end of the library, leaves it not found (and closed).
 LoadSource open_load_source(std::string_view name);
 // Reads up to count bytes, never beyond the end of the source; returns the bytes read.
 std::size_t read_source(LoadSource& source, void* buffer, std::size_t count);
-void seek_source(LoadSource& source, std::uint32_t offset);
+// The rest of the source, at most `limit` bytes.
+std::vector<std::uint8_t> read_source_bytes(LoadSource& source, std::size_t limit);
 void close_source(LoadSource& source);

@@ -17,7 +17,12 @@ struct SpriteTable {
     bool filled(int n) const { return n >= 1 && n <= sprite_slots && slots[n - 1] != nullptr; }
 };
 
-inline constexpr char sprite_signature[] = " Sprite File ";
+enum class SpriteLoad {
+    loaded,            // the images (those before a record cut short) and the palette
+    refused,           // missing, or not a sprite file: the table empty, the palette as it was
+    not_enough_memory  // an image did not fit the free memory: the same as refused
+};
 
-void load_sprite_file(std::string_view name, SpriteTable& table, Palette& palette);
+// Empties the slots without releasing what they held, then reads the file.
+SpriteLoad load_sprite_file(std::string_view name, SpriteTable& table, Palette& palette);
 void free_sprite_table(SpriteTable& table);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "files/binary_io.h"
+#include "formats/byte_io.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +31,18 @@ void write_all(const fs::path& path, const Bytes& bytes) {
 // Everything a map or type read may touch, flattened for whole comparisons.
 Bytes model_snapshot() {
     EditorState& state = editor();
-    binary_io::Writer out;
+    formats::ByteWriter out;
     out.u16(state.map.width);
     out.u16(state.map.height);
-    out.bytes(state.map.cells, map_cell_bytes);
-    out.bytes(state.tile_types.data(), state.tile_types.size());
+    out.bytes(std::span<const std::uint8_t>(state.map.cells, map_cell_bytes));
+    out.bytes(state.tile_types);
     for (const ObjectRecord& record : state.objects) {
         out.u8(record.enabled);
         out.u16(record.world_x);
         out.u16(record.world_y);
         out.u16(record.image);
     }
-    return out.data();
+    return out.take();
 }
 
 // Deterministic filler (a linear congruential generator).
@@ -96,13 +96,13 @@ protected:
 // The expected bytes of a version 8973 file of the current model.
 Bytes expected_current_file(int count) {
     EditorState& state = editor();
-    binary_io::Writer out;
+    formats::ByteWriter out;
     out.u16(8973);
     out.u16(state.map.width);
     out.u16(state.map.height);
     for (int row = 1; row <= state.map.height; ++row)
         for (int column = 1; column <= state.map.width; ++column) out.u8(state.map.cell(column, row));
-    out.bytes(state.tile_types.data(), 200);
+    out.bytes(state.tile_types);
     out.u16(static_cast<std::uint16_t>(count));
     for (int number = 1; number <= count; ++number) {
         const ObjectRecord& record = state.object(number);
@@ -111,7 +111,7 @@ Bytes expected_current_file(int count) {
         out.u16(record.world_y);
         out.u16(record.image);
     }
-    return out.data();
+    return out.take();
 }
 
 TEST_F(MapFileTest, CurrentLayoutRoundTripsByteForByte) {
@@ -145,17 +145,17 @@ TEST_F(MapFileTest, CurrentLayoutRoundTripsByteForByte) {
 
 TEST_F(MapFileTest, OldLayoutIsReadAndRewrittenInTheCurrentOne) {
     // Width 255, height 200, three records with one-byte images.
-    binary_io::Writer old;
+    formats::ByteWriter old;
     old.u16(8972);
     old.u8(255);
     old.u8(200);
     Filler filler{7};
     Bytes grid(255 * 200);
     for (std::uint8_t& cell : grid) cell = filler.next();
-    old.bytes(grid.data(), grid.size());
+    old.bytes(grid);
     Bytes types(200);
     for (std::uint8_t& type : types) type = filler.next();
-    old.bytes(types.data(), types.size());
+    old.bytes(types);
     old.u16(3);
     const ObjectRecord records[3] = {{1, 10, 20, 255}, {0, 0x1234, 0xABCD, 0}, {1, 5000, 3, 17}};
     for (const ObjectRecord& record : records) {
@@ -165,7 +165,7 @@ TEST_F(MapFileTest, OldLayoutIsReadAndRewrittenInTheCurrentOne) {
         old.u8(static_cast<std::uint8_t>(record.image));
     }
     ASSERT_EQ(old.size(), 4u + 255 * 200 + 200 + 2 + 3 * 6);
-    write_all(path("OLD.ZMP"), old.data());
+    write_all(path("OLD.ZMP"), old.take());
 
     set_record(700, 1, 1, 1, 9);  // above N: must come back zero
     ASSERT_TRUE(read_map_file(path("OLD.ZMP")));
@@ -182,12 +182,12 @@ TEST_F(MapFileTest, OldLayoutIsReadAndRewrittenInTheCurrentOne) {
 
     // Rewritten: two-byte sizes and images, N from the last record in use (3).
     ASSERT_TRUE(write_map_file(path("NEW.ZMP")));
-    binary_io::Writer current;
+    formats::ByteWriter current;
     current.u16(8973);
     current.u16(255);
     current.u16(200);
-    current.bytes(grid.data(), grid.size());
-    current.bytes(types.data(), types.size());
+    current.bytes(grid);
+    current.bytes(types);
     current.u16(3);
     for (const ObjectRecord& record : records) {
         current.u8(record.enabled);
@@ -195,7 +195,7 @@ TEST_F(MapFileTest, OldLayoutIsReadAndRewrittenInTheCurrentOne) {
         current.u16(record.world_y);
         current.u16(record.image);
     }
-    EXPECT_EQ(read_all(path("NEW.ZMP")), current.data());
+    EXPECT_EQ(read_all(path("NEW.ZMP")), current.take());
 }
 
 TEST_F(MapFileTest, ObjectCountFollowsTheLastRecordInUse) {
@@ -233,7 +233,7 @@ TEST_F(MapFileTest, EmptyFullSizeMapIs64208Bytes) {
 
 TEST_F(MapFileTest, RefusedFilesChangeNothing) {
     auto header = [](std::uint16_t version, std::uint16_t width, std::uint16_t height) {
-        binary_io::Writer out;
+        formats::ByteWriter out;
         out.u16(version);
         out.u16(width);
         out.u16(height);
@@ -242,11 +242,11 @@ TEST_F(MapFileTest, RefusedFilesChangeNothing) {
     // A complete, valid file of 20 x 10 with two records, then cut or altered.
     auto valid = [&](std::uint16_t version, std::uint16_t width, std::uint16_t height,
                      std::uint16_t count) {
-        binary_io::Writer out = header(version, width, height);
+        formats::ByteWriter out = header(version, width, height);
         for (int k = 0; k < width * height + 200; ++k) out.u8(9);
         out.u16(count);
         for (int k = 0; k < 7 * count; ++k) out.u8(1);
-        return out.data();
+        return out.take();
     };
     auto cut = [](Bytes bytes, std::size_t length) {
         bytes.resize(length);
@@ -254,13 +254,13 @@ TEST_F(MapFileTest, RefusedFilesChangeNothing) {
     };
     Bytes old_small;
     {
-        binary_io::Writer out;
+        formats::ByteWriter out;
         out.u16(8972);
         out.u8(19);
         out.u8(10);
         for (int k = 0; k < 19 * 10 + 200; ++k) out.u8(9);
         out.u16(0);
-        old_small = out.data();
+        old_small = out.take();
     }
     Bytes valid_file = valid(8973, 20, 10, 2);
     struct Case {

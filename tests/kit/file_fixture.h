@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/image_format.h"
+#include "formats/library_format.h"
 #include "kit/library.h"
-#include "kit/library_format.h"
 #include "kit_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -26,12 +27,10 @@ inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin()
 
 // A w x h block record whose pixels count up from `first`.
 inline Bytes block_record(std::uint16_t w, std::uint16_t h, std::uint8_t first = 1) {
-    Bytes b;
-    put16(b, w);
-    put16(b, h);
+    formats::Image image{w, h, {}};
     for (std::uint32_t i = 0; i < std::uint32_t{w} * h; ++i)
-        b.push_back(static_cast<std::uint8_t>(first + i));
-    return b;
+        image.pixels.push_back(static_cast<std::uint8_t>(first + i));
+    return formats::write_block(image);
 }
 
 struct LibraryEntrySpec {
@@ -42,22 +41,25 @@ struct LibraryEntrySpec {
     int name_length = -1;           // the length byte written, when not the name's
 };
 
+// A library written by the format core, then the sizes and name lengths of
+// the entries that ask for it changed to make broken chains.
 inline Bytes library_bytes(std::int32_t seed, std::string_view password,
                            const std::vector<LibraryEntrySpec>& entries) {
-    namespace lf = library_format;
-    Bytes b{0x34, 0x12};
-    put32(b, static_cast<std::uint32_t>(seed));
-    std::string pw(password);
-    pw.resize(lf::password_length, ' ');
-    append(b, scramble_text(seed, pw));
+    namespace lf = formats::library_layout;
+    formats::LibraryFile library;
+    library.header.tag = {0x34, 0x12};
+    library.header.seed = seed;
+    library.header.password = std::string(password);
+    for (const LibraryEntrySpec& e : entries) library.entries.push_back({e.name, e.value, e.data});
+    Bytes b = formats::write_library(library);
+    std::size_t at = lf::header_size;
     for (const LibraryEntrySpec& e : entries) {
-        b.push_back(static_cast<std::uint8_t>(e.name_length >= 0 ? e.name_length : e.name.size()));
-        Bytes name = scramble_text(seed, e.name);
-        name.resize(lf::name_length, 0);
-        append(b, name);
-        put16(b, e.value);
-        put32(b, static_cast<std::uint32_t>(e.stated_size >= 0 ? e.stated_size : e.data.size()));
-        append(b, e.data);
+        if (e.name_length >= 0) b[at] = static_cast<std::uint8_t>(e.name_length);
+        if (e.stated_size >= 0) {
+            const auto size = static_cast<std::uint32_t>(e.stated_size);
+            for (int k = 0; k < 4; ++k) b[at + 15 + k] = static_cast<std::uint8_t>(size >> (8 * k));
+        }
+        at += lf::entry_header_size + e.data.size();
     }
     return b;
 }

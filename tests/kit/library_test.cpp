@@ -1,38 +1,6 @@
 #include "file_fixture.h"
 #include "platform/memory.h"
 
-TEST(LibraryScramble, GeneratorSteps) {
-    // s := (s * multiplier + addend) wrapped to 32 bits, then the remainder by
-    // the modulus with the sign of s; the value is s * scale / modulus truncated.
-    namespace lf = library_format;
-    for (std::int32_t seed : {0, 1, -1, 12345, -98765, 2147483647, -2147483647 - 1}) {
-        std::int32_t s = seed;
-        std::int64_t t = seed;
-        for (int k = 0; k < 50; ++k) {
-            const std::int16_t v = next_scramble_value(s);
-            t = static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(t * lf::scramble_multiplier + lf::scramble_addend));
-            t %= lf::scramble_modulus;
-            EXPECT_EQ(s, t);
-            EXPECT_EQ(v, t * lf::scramble_scale / lf::scramble_modulus);
-            EXPECT_LT(std::abs(v), lf::scramble_scale);
-        }
-    }
-}
-
-TEST(LibraryScramble, ScrambleAndUnscrambleAreInverse) {
-    for (std::int32_t seed : {0, 77, -5000, 2000000000}) {
-        const std::string text = "EDIT.BLK\xff\x01 lower";
-        const Bytes s = scramble_text(seed, text);
-        ASSERT_EQ(s.size(), text.size());
-        EXPECT_EQ(unscramble_text(seed, s.data(), s.size()), text);
-    }
-    // The generator restarts from the seed: equal prefixes scramble alike.
-    const Bytes a = scramble_text(42, "TOPBAR.BLK");
-    const Bytes b = scramble_text(42, "TOP");
-    EXPECT_TRUE(std::equal(b.begin(), b.end(), a.begin()));
-}
-
 TEST_F(FileKitTest, HeaderKeepsSeedAndPassword) {
     const std::string lib = write("VORADE.DAT", library_bytes(-31337, "Secret pw", {}));
     platform::FileHandle f = platform::open_file(lib);

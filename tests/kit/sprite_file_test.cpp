@@ -1,16 +1,21 @@
 #include "kit/sprite_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "file_fixture.h"
+#include "formats/sprite_format.h"
 #include "platform/memory.h"
 
 namespace {
-Bytes sprite_head(std::string_view signature = " Sprite File ", std::uint16_t version = 1) {
-    Bytes b;
-    put16(b, version);
-    b.insert(b.end(), signature.begin(), signature.end());
-    for (int i = 0; i < 768; ++i) b.push_back(static_cast<std::uint8_t>(i % 64));
+// The header as the format core writes it, then the signature put in by hand.
+Bytes sprite_head(std::string_view signature = formats::sprite_signature, std::uint16_t version = 1) {
+    formats::SpriteFile sprites;
+    sprites.version = version;
+    for (int i = 0; i < 768; ++i) sprites.palette[i] = static_cast<std::uint8_t>(i % 64);
+    Bytes b = formats::write_sprites(sprites);
+    b.resize(b.size() - 2);  // the record count, written by the caller
+    std::copy(signature.begin(), signature.end(), b.begin() + 2);
     return b;
 }
 
@@ -104,7 +109,7 @@ TEST_F(SpriteFileTest, HeadVariants) {
          {}},
         {"version 0",
          [&] {
-             Bytes b = sprite_head(" Sprite File ", 0);
+             Bytes b = sprite_head(formats::sprite_signature, 0);
              put16(b, 1);
              append(b, one);
              return b;
@@ -113,7 +118,7 @@ TEST_F(SpriteFileTest, HeadVariants) {
          {1}},
         {"version 65535",
          [&] {
-             Bytes b = sprite_head(" Sprite File ", 65535);
+             Bytes b = sprite_head(formats::sprite_signature, 65535);
              put16(b, 1);
              append(b, one);
              return b;
@@ -215,4 +220,23 @@ TEST_F(SpriteFileTest, LoadEmptiesTheSlotsFirst) {
     load_sprite_file(write("S.SPR", sprite_file({image_record(1, 1, 1)})), table, palette);
     EXPECT_EQ(filled_slots(), (std::vector<int>{1}));
     free_block(old);  // the caller still owned it
+}
+
+// Images that do not fit the free memory: the load stops, gives back what it
+// took of this file and leaves the table empty and the palette as it was.
+TEST_F(SpriteFileTest, NotEnoughMemoryTakesNothing) {
+    const std::uint32_t start = platform::free_memory();
+    const std::uint32_t image_bytes = 4 + 250 * 250;
+    std::vector<Bytes> records;
+    for (std::uint32_t k = 0; k <= start / image_bytes; ++k)
+        records.push_back(image_record(250, 250, static_cast<std::uint8_t>(k)));
+    const std::string path = write("HUGE.SPR", sprite_file(records));
+    EXPECT_EQ(load_sprite_file(path, table, palette), SpriteLoad::not_enough_memory);
+    EXPECT_TRUE(filled_slots().empty());
+    EXPECT_EQ(palette, marked_palette());
+    EXPECT_EQ(platform::free_memory(), start);
+
+    EXPECT_EQ(load_sprite_file(write("ONE.SPR", sprite_file({records[0]})), table, palette), SpriteLoad::loaded);
+    EXPECT_EQ(filled_slots(), (std::vector<int>{1}));
+    EXPECT_EQ(load_sprite_file(write("BAD.SPR", Bytes{1, 2, 3}), table, palette), SpriteLoad::refused);
 }

@@ -1,11 +1,10 @@
 // The sample map: a village on an island, 64 x 40 cells, built from the
-// tile catalogue's names, with a few objects, written through the editor's
-// own map and type file code.
+// tile catalogue's names, with a few objects, written by the format
+// core.
 #include <cmath>
 #include <vector>
 
-#include "editor/editor_state.h"
-#include "files/map_file.h"
+#include "formats/map_format.h"
 #include "tile_catalogue.h"
 
 namespace make_data {
@@ -251,15 +250,12 @@ bool build_sample_map(const std::string& map_path, const std::string& type_path)
     build_village(b);
     plant(b);
 
-    static std::vector<std::uint8_t> cells(map_cell_bytes, untouched_cell);
-    EditorState& state = editor();
-    state.map.cells = cells.data();
-    state.map.width = width;
-    state.map.height = height;
+    formats::MapFile map;
+    map.width = static_cast<std::uint16_t>(width);
+    map.height = static_cast<std::uint16_t>(height);
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) state.map.cell(c + 1, r + 1) = static_cast<std::uint8_t>(tile_number(b.t(c, r)));
-    state.tile_types = sample_tile_types();
-    state.objects.fill(ObjectRecord{});
+        for (int c = 0; c < width; ++c) map.cells.push_back(static_cast<std::uint8_t>(tile_number(b.t(c, r))));
+    map.types = sample_tile_types();
     const Placed placed[] = {
         {"villager", 30, 17, 4, -8}, {"girl", 34, 20, 0, -10}, {"knight", 32, 14, 0, -12},
         {"elder", 29, 11, 0, -12},   {"merchant", 37, 21, 6, -8}, {"market_stall", 38, 21, 0, 0},
@@ -268,15 +264,13 @@ bool build_sample_map(const std::string& map_path, const std::string& type_path)
         {"chicken", 24, 21, 8, 4},   {"dog", 33, 21, 4, 2},       {"lamp_post", 31, 20, 8, -16},
         {"haystack", 50, 23, 0, 0},
     };
-    int number = 1;
     for (const Placed& p : placed) {
-        ObjectRecord& record = state.object(number++);
-        record.enabled = 1;
-        record.world_x = static_cast<std::uint16_t>(p.column * 16 + p.dx);
-        record.world_y = static_cast<std::uint16_t>(p.row * 16 + p.dy);
-        record.image = static_cast<std::uint16_t>(object_number(p.name));
+        map.objects.push_back({1, static_cast<std::uint16_t>(p.column * 16 + p.dx),
+                               static_cast<std::uint16_t>(p.row * 16 + p.dy),
+                               static_cast<std::uint16_t>(object_number(p.name))});
     }
-    return write_map_file(map_path) && write_type_file(type_path);
+    return write_bytes_to(map_path, formats::write_map(map)) &&
+           write_bytes_to(type_path, formats::write_types(map.types));
 }
 
 }  // namespace make_data

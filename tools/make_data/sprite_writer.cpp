@@ -1,41 +1,32 @@
-// Block files and sprite files, written field by field.
+// Block files and sprite files, written by the format core.
 #include <cstdio>
 
-#include "files/binary_io.h"
-#include "kit/sprite_file.h"
+#include "formats/sprite_format.h"
 #include "make_data.h"
 
 namespace make_data {
 
 namespace {
-void put_block_record(binary_io::Writer& out, const Image& image) {
-    out.u16(static_cast<std::uint16_t>(image.width));
-    out.u16(static_cast<std::uint16_t>(image.height));
-    out.bytes(image.pixels.data(), image.pixels.size());
+formats::Image block_image(const Image& image) {
+    return formats::Image{static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(image.height),
+                          image.pixels};
 }
 }  // namespace
 
-Bytes block_file(const Image& image) {
-    binary_io::Writer out;
-    put_block_record(out, image);
-    return out.data();
-}
+Bytes block_file(const Image& image) { return formats::write_block(block_image(image)); }
 
 Bytes sprite_file(const Palette& palette, const std::vector<Image>& images) {
-    binary_io::Writer out;
-    out.u16(1);
-    out.text(sprite_signature);
-    out.bytes(palette.data(), palette.size());
-    out.u16(static_cast<std::uint16_t>(images.size()));
+    formats::SpriteFile sprites;
+    sprites.version = 1;
+    std::copy(palette.begin(), palette.end(), sprites.palette.begin());
     for (const Image& image : images) {
-        if (image.width == 0 || image.height == 0) {
-            out.u16(0);  // an empty slot
-            continue;
-        }
-        out.u16(1);
-        put_block_record(out, image);
+        // A picture without pixels is an empty slot.
+        if (image.width == 0 || image.height == 0)
+            sprites.slots.emplace_back();
+        else
+            sprites.slots.emplace_back(block_image(image));
     }
-    return out.data();
+    return formats::write_sprites(sprites);
 }
 
 bool write_bytes_to(const std::string& path, const Bytes& bytes) {
