@@ -1,7 +1,6 @@
 #include "companion/tmx_import.h"
 
 #include <tinyxml2.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "companion/tmx_export.h"
+#include "companion/tmx_tile_data.h"
 
 namespace companion {
 namespace {
@@ -134,119 +134,28 @@ const Tileset* set_of(const std::vector<Tileset>& sets, std::uint32_t gid) {
     return found;
 }
 
-std::vector<std::uint8_t> base64_decode(std::string_view text) {
-    static const auto table = [] {
-        std::array<int, 256> t{};
-        t.fill(-1);
-        const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(letters[i])] = i;
-        return t;
-    }();
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() * 3 / 4);
-    std::uint32_t bits = 0;
-    int count = 0;
-    bool ended = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            ended = true;
-            continue;
-        }
-        const int value = table[static_cast<unsigned char>(c)];
-        if (value < 0 || ended) refuse("the tile layer's base64 data holds \"" + std::string(1, c) + "\"");
-        bits = bits << 6 | static_cast<std::uint32_t>(value);
-        if (++count == 4) {
-            out.push_back(static_cast<std::uint8_t>(bits >> 16));
-            out.push_back(static_cast<std::uint8_t>(bits >> 8));
-            out.push_back(static_cast<std::uint8_t>(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 1) refuse("the tile layer's base64 data is cut short");
-    if (count == 2) out.push_back(static_cast<std::uint8_t>(bits >> 4));
-    if (count == 3) {
-        out.push_back(static_cast<std::uint8_t>(bits >> 10));
-        out.push_back(static_cast<std::uint8_t>(bits >> 2));
-    }
-    return out;
-}
-
-// zlib or gzip data of exactly `size` bytes.
-std::vector<std::uint8_t> inflate_exactly(const std::vector<std::uint8_t>& packed, std::size_t size,
-                                          const std::string& compression) {
-    std::vector<std::uint8_t> out(size + 1);
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) refuse("the tile layer's " + compression + " data cannot be unpacked");
-    stream.next_in = const_cast<Bytef*>(packed.data());
-    stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&stream, Z_FINISH);
-    const std::size_t produced = out.size() - stream.avail_out;
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END) refuse("the tile layer's " + compression + " data is damaged");
-    if (produced != size)
-        refuse("the tile layer's data holds " + std::to_string(produced / 4) + " cells, not " + std::to_string(size / 4));
-    out.resize(size);
-    return out;
-}
-
 std::vector<std::uint32_t> layer_gids(const XMLElement* layer, int width, int height) {
     const std::size_t count = std::size_t(width) * height;
     const XMLElement* data = layer->FirstChildElement("data");
     if (!data) refuse("the tile layer has no data");
     if (data->FirstChildElement("chunk")) refuse("the tile layer is in chunks, as an infinite map's");
-    const std::string encoding = data->Attribute("encoding") ? data->Attribute("encoding") : "";
-    const std::string compression = data->Attribute("compression") ? data->Attribute("compression") : "";
-    std::vector<std::uint32_t> gids;
-    gids.reserve(count);
-    const auto wrong_count = [&](std::size_t found) {
-        refuse("the tile layer's data holds " + std::to_string(found) + " cells, not " + std::to_string(width) + " x " +
-               std::to_string(height));
-    };
-
-    if (encoding == "csv") {
-        if (!compression.empty()) refuse("the tile layer's CSV data is compressed");
-        const char* text = data->GetText() ? data->GetText() : "";
-        const char* p = text;
-        while (*p) {
-            while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t' || *p == ',') ++p;
-            if (!*p) break;
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long value = std::strtoull(p, &end, 10);
-            if (end == p || *p == '-' || errno != 0 || value > 0xFFFFFFFFull)
-                refuse("the tile layer's CSV data holds \"" + std::string(p, std::min<std::size_t>(std::strlen(p), 12)) +
-                       "\", not a tile number");
-            if (gids.size() == count) wrong_count(count + 1);
-            gids.push_back(static_cast<std::uint32_t>(value));
-            p = end;
-        }
-        if (gids.size() != count) wrong_count(gids.size());
-    } else if (encoding == "base64") {
-        std::vector<std::uint8_t> bytes = base64_decode(data->GetText() ? data->GetText() : "");
-        if (compression == "zlib" || compression == "gzip") {
-            bytes = inflate_exactly(bytes, count * 4, compression);
-        } else if (!compression.empty()) {
-            refuse("the tile layer's compression " + compression + " is not zlib or gzip");
-        }
-        if (bytes.size() != count * 4) wrong_count(bytes.size() / 4);
-        for (std::size_t i = 0; i < count; ++i)
-            gids.push_back(std::uint32_t(bytes[i * 4]) | std::uint32_t(bytes[i * 4 + 1]) << 8 |
-                           std::uint32_t(bytes[i * 4 + 2]) << 16 | std::uint32_t(bytes[i * 4 + 3]) << 24);
-    } else if (encoding.empty()) {
-        for (const XMLElement* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
-            if (gids.size() == count) wrong_count(count + 1);
-            const long long gid = optional_number(tile, "gid", "a tile").value_or(0);
-            if (gid < 0 || gid > 0xFFFFFFFFll) refuse("the tile layer holds gid " + std::to_string(gid));
-            gids.push_back(static_cast<std::uint32_t>(gid));
-        }
-        if (gids.size() != count) wrong_count(gids.size());
-    } else {
-        refuse("the tile layer's encoding " + encoding + " is not csv or base64");
+    const char* encoding = data->Attribute("encoding");
+    if (encoding) {
+        const char* compression = data->Attribute("compression");
+        auto gids = decode_tile_data(encoding, compression ? compression : "", data->GetText() ? data->GetText() : "",
+                                     count);
+        if (!gids) refuse(gids.refusal);
+        return std::move(*gids);
     }
+    // Without an encoding every cell is a <tile> element.
+    std::vector<std::uint32_t> gids;
+    for (const XMLElement* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        const long long gid = optional_number(tile, "gid", "a tile").value_or(0);
+        if (gid < 0 || gid > 0xFFFFFFFFll) refuse("the tile layer holds gid " + std::to_string(gid));
+        gids.push_back(static_cast<std::uint32_t>(gid));
+        if (gids.size() > count) break;
+    }
+    if (gids.size() != count) refuse(wrong_cell_count(gids.size(), count));
     return gids;
 }
 
