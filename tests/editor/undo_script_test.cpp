@@ -28,17 +28,34 @@ TEST(UndoScript, StrokesAndATypeEditUndoneAndRedoneAndTheHistoryGoneAfterALoad) 
     }
 }
 
+// A map saved after the run must be the sample map it started from, byte for byte.
+void expect_sample_map_saved(const HeadlessFolder& folder) {
+    const std::string saved = bytes_of(folder.path() / "UNDONE.ZMP");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == bytes_of(folder.path() / "DEMO.ZMP")) << "UNDONE.ZMP differs from DEMO.ZMP";
+}
+
 // The drawing editor needs extended memory.
-TEST(UndoScript, AFloodFillAndASizeChangeUndoneInMapModeGiveBackTheMapByteForByte) {
-    const std::string text = read_source_script("tests/editor/undo_map_script.txt");
+TEST(UndoScript, AFloodFillUndoneInMapModeGivesBackEveryCell) {
+    const std::string text = read_source_script("tests/editor/undo_fill_script.txt");
     ASSERT_FALSE(text.empty());
     HeadlessFolder folder;
     folder.copy_data();
     const HeadlessResult result = folder.run(text);
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    const std::string saved = bytes_of(folder.path() / "UNDONE.ZMP");
-    EXPECT_FALSE(saved.empty());
-    EXPECT_TRUE(saved == bytes_of(folder.path() / "DEMO.ZMP")) << "UNDONE.ZMP differs from DEMO.ZMP";
+    expect_sample_map_saved(folder);
+}
+
+TEST(UndoScript, ASizeChangeUndoneGivesBackWidthHeightAndOverview) {
+    const std::string text = read_source_script("tests/editor/undo_size_script.txt");
+    ASSERT_FALSE(text.empty());
+    for (const auto& options : with_and_without_xms) {
+        HeadlessFolder folder;
+        folder.copy_data();
+        const HeadlessResult result = folder.run(text, options);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        expect_sample_map_saved(folder);
+    }
 }
 
 TEST(UndoScript, APlacedObjectAndAUseOfTheMenuUndoneAndRedone) {
