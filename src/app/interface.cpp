@@ -87,7 +87,7 @@ void start_interface()
         const std::uint8_t grey = title_ramp[entry - 1];
         set_rgb(static_cast<std::uint8_t>(entry), grey, grey, grey, s.palette);
     }
-    set_palette_range(252, 255, s.palette);
+    set_palette_range(ui_text_colour, ui_dark_grey, s.palette);
     title_fade_in(0, 15, s.palette, 10);
 
     // 8. Nothing above row 65 is drawn, so the window emerges downward from behind it.
@@ -96,7 +96,7 @@ void start_interface()
         put_block(window_x1, y, s.scratch_block, opaque);
     }
     free_block(s.scratch_block);
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
 
     // 9..11. The version line under the name.
     platform::deliberate_pause_ms(2000);
@@ -113,17 +113,17 @@ void start_interface()
 
     // 14, 15. The work area is the clip rectangle from here on.
     set_colour(0);
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
     set_mode(mode_pick);
 
     // 16..18. Interface colours, then the fade that shows it all.
-    set_text_background(254);
-    set_text_colour(252);
+    set_text_background(ui_mid_grey);
+    set_text_colour(ui_text_colour);
     s.quit_requested = 0;
     set_ui_greys();
     set_rgb(15, 63, 63, 63, s.palette);
     set_palette_range(15, 15, s.palette);
-    title_fade_in(252, 255, s.palette, 15);
+    title_fade_in(ui_text_colour, ui_dark_grey, s.palette, 15);
 
     // 19.
     set_text_mode(2);

@@ -25,7 +25,7 @@ int type_of(int tile) {
 void show_types() {
     const EditorState& e = editor();
     set_page(screen_page());
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     mouse_hide();
     draw_text(type_readout_x, left_type_y, std::to_string(type_of(e.left_tile)) + "  ");
     draw_text(type_readout_x, right_type_y, std::to_string(type_of(e.right_tile)) + "  ");

@@ -58,7 +58,7 @@ void show_message_window(std::string_view text) {
     const ClipRect clip = kit.clip;
     const std::uint8_t colour = kit.colour;
     set_page(screen_page());
-    set_clip(whole_screen.x1, whole_screen.y1, whole_screen.x2, whole_screen.y2);
+    set_clip_to(whole_screen);
 
     beep();
     mouse_hide();

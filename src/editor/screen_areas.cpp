@@ -4,6 +4,7 @@
 
 #include "editor/editor_state.h"
 #include "kit/mouse.h"
+#include "kit/page.h"
 #include "kit/palette.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 constexpr ScreenRect mouse_areas[] = {whole_screen, top_bar_area, work_area, bottom_bar_area};
 
 }  // namespace
+
+void set_clip_to(const ScreenRect& area) { set_clip(area.x1, area.y1, area.x2, area.y2); }
 
 void set_mouse_area(std::uint16_t area)
 {

@@ -27,6 +27,9 @@ enum MouseArea : std::uint16_t {
     mouse_area_bottom_bar = 3,
 };
 
+// The kit's clip rectangle := the area (the work area between operations).
+void set_clip_to(const ScreenRect& area);
+
 // Confines the mouse: 0 whole screen, 1 top bar, 2 work area, 3 bottom bar;
 // any other number changes nothing.
 void set_mouse_area(std::uint16_t area);

@@ -244,12 +244,12 @@ FileChoice choose_file(std::string_view mask, std::string_view help, std::string
     set_vga_mode();
     set_ui_greys();
     set_palette_range(0, 255, e.palette);
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     if (e.xms_present == 1)
         restore_screen_from_xms(selector_screen_block);
     else
         restore_screen_from_page(editor().backdrop_page);
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
     mouse_show();
     show_text_cursor();
     return s.result;

@@ -7,6 +7,7 @@
 #include "editor/mouse_wait.h"
 #include "editor/beep.h"
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "editor/undo_history.h"
 #include "editor/saved_snapshot.h"
 #include "editor/message_window.h"
@@ -50,17 +51,17 @@ bool tiles_loaded() { return editor().tile_file_name != "none"; }
 bool types_named() { return editor().type_file_name != "none"; }
 
 constexpr MenuButton load_buttons[] = {
-    {load_none, 82, 95, 255, " NONE ", 138, 85, always},
-    {load_tiles, 97, 107, 254, "TILES", 140, 99, always},
-    {load_map, 109, 119, 254, " MAP  ", 140, 111, tiles_loaded},
-    {load_objects, 121, 131, 254, "OBJECTS", 133, 123, tiles_loaded},
-    {load_types, 133, 143, 254, "TYPES", 140, 135, always},
+    {load_none, 82, 95, ui_dark_grey, " NONE ", 138, 85, always},
+    {load_tiles, 97, 107, ui_mid_grey, "TILES", 140, 99, always},
+    {load_map, 109, 119, ui_mid_grey, " MAP  ", 140, 111, tiles_loaded},
+    {load_objects, 121, 131, ui_mid_grey, "OBJECTS", 133, 123, tiles_loaded},
+    {load_types, 133, 143, ui_mid_grey, "TYPES", 140, 135, always},
 };
 
 constexpr MenuButton save_buttons[] = {
-    {save_none, 82, 95, 255, " NONE ", 138, 85, always},
-    {save_map, 109, 119, 254, " MAP  ", 140, 111, always},
-    {save_types, 121, 131, 254, "TYPES", 140, 123, types_named},
+    {save_none, 82, 95, ui_dark_grey, " NONE ", 138, 85, always},
+    {save_map, 109, 119, ui_mid_grey, " MAP  ", 140, 111, always},
+    {save_types, 121, 131, ui_mid_grey, "TYPES", 140, 123, types_named},
 };
 
 EditorState& s() { return editor(); }
@@ -75,7 +76,7 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
 
     mouse_hide();
     get_block(menu_x1, menu_y1, menu_x2, menu_y2, e.scratch_block);
-    draw_window(menu_x1, menu_y1, menu_x2, menu_y2, 253, 254, 255);
+    draw_window(menu_x1, menu_y1, menu_x2, menu_y2, ui_light_grey, ui_mid_grey, ui_dark_grey);
     mouse_set_limits(menu_x1, menu_y1, menu_x2, menu_y2);
     for (const MenuButton& b : buttons)
         if (b.shown()) draw_window(button_x1, b.y1, button_x2, b.y2, b.colour, b.colour, b.colour);
@@ -125,17 +126,17 @@ bool can_open(const std::string& path) {
 void show_map_name() {
     std::string shown = s().map_file_name;
     if (shown.size() < file_name_limit) shown.append(file_name_limit - shown.size(), ' ');
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     mouse_hide();
     draw_text(55, 0, shown);
     mouse_show();
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
 }
 
 // Stores mode 0 so that switching back to the view redraws it.
 void redraw_in(std::uint8_t view) {
     s().mode = mode_none;
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
     set_mode(view);
 }
 
@@ -280,12 +281,12 @@ void load_types_from(const FileChoice& f) {
     clear_history(undo_history());
     mark_types_saved();
     const auto type_of = [&e](int tile) { return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0; };
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     mouse_hide();
     draw_text(130, 171, std::to_string(type_of(e.left_tile)) + "  ");
     draw_text(130, 179, std::to_string(type_of(e.right_tile)) + "  ");
     mouse_show();
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
 }
 
 FileChoice named_file(std::string_view path) {

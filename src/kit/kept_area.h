@@ -9,6 +9,10 @@ class KeptArea {
 public:
     // Keeps the rectangle (corners in any order, both included) of the current page.
     KeptArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+    // As above, but keeps nothing (block() empty) when the free memory cannot hold it.
+    struct IfRoom {};
+    static constexpr IfRoom if_room{};
+    KeptArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, IfRoom);
     // Puts the area back unless restore() already did.
     ~KeptArea();
     KeptArea(const KeptArea&) = delete;

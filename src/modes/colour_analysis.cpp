@@ -3,7 +3,9 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/block.h"
+#include "kit/kept_area.h"
 #include "kit/dominant_colour.h"
 #include "kit/mouse.h"
 #include "kit/shapes.h"
@@ -23,11 +25,11 @@ void analyse_tile_colours() {
     mouse_hide();
     e.tile_colours.fill(0);
 
-    BlockRef under = nullptr;
     // On a heap too full to keep the screen under the window, the analysis runs unseen.
-    const bool shown = try_get_block(90, 65, 230, 105, under);
+    KeptArea under(90, 65, 230, 105, KeptArea::if_room);
+    const bool shown = under.block() != nullptr;
     if (shown) {
-        draw_window(90, 65, 230, 105, 253, 254, 255);
+        draw_window(90, 65, 230, 105, ui_light_grey, ui_mid_grey, ui_dark_grey);
         draw_text(120, 70, "Performing");
         draw_text(104, 80, "Color Analysis");
     }
@@ -43,7 +45,6 @@ void analyse_tile_colours() {
         platform::deliberate_pause_ms(pause_per_tile_ms);
     }
 
-    put_block(90, 65, under, 0);
-    free_block(under);
+    under.restore();
     mouse_show();
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint8_t light = 253, face = 254, dark = 255;
+constexpr std::uint8_t light = ui_light_grey, face = ui_mid_grey, dark = ui_dark_grey;
 constexpr std::int16_t dialog_x1 = 0, dialog_y1 = 8, dialog_x2 = 128, dialog_y2 = 58;
 constexpr std::int16_t slide_start_y = -50;
 constexpr std::int16_t number_x = 85, width_text_y = 20, height_text_y = 30;

@@ -68,7 +68,7 @@ void enter_map() {
     mouse_set_position(static_cast<std::int16_t>(ox + e.view_column - 1),
                        static_cast<std::int16_t>(oy + e.view_row - 1));
     mouse_set_limits(ox, oy, static_cast<std::int16_t>(right - 20), static_cast<std::int16_t>(bottom - 10));
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
 
     if (e.xms_present) {
         save_screen_to_xms(overview_screen_block);

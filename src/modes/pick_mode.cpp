@@ -78,7 +78,7 @@ void show_chosen_tile(TileSide side) {
     fill_bar(box.x1, box.y1, box.x2, box.y2);
     set_colour(view::outline_colour);
     if (e.tile_sprites.filled(tile)) put_block(box.x1, box.y1, e.tile_sprites.slot(tile), 0);
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     // Three trailing spaces wipe the rest of a longer earlier type.
     const int type = tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0;
     draw_text(box.type_x, box.type_y, std::to_string(type) + "   ");

@@ -97,7 +97,7 @@ void show_position() {
 // shows it half drawn.
 void scroll_pad() {
     EditorState& e = editor();
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     set_page(e.work_page);
     set_colour(0);
     mouse_hide();

@@ -11,7 +11,7 @@
 
 namespace view {
 
-void set_work_clip() { set_clip(work_x1, work_y1, work_x2, work_y2); }
+void set_work_clip() { set_clip_to(work_area); }
 
 void outline_cell(int column, int row) {
     draw_rectangle(cell_x(column), cell_y(row), static_cast<std::int16_t>(cell_x(column) + cell_size - 1),

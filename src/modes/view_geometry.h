@@ -3,13 +3,14 @@
 // view clamp and the PLOT picture built from the map.
 #include <cstdint>
 
+#include "editor/screen_areas.h"
+
 namespace view {
 
 constexpr int grid_columns = 20;
 constexpr int grid_rows = 10;
 constexpr int cell_size = 16;
-constexpr std::int16_t work_x1 = 0, work_y1 = 8, work_x2 = 319, work_y2 = 167;
-constexpr std::uint8_t outline_colour = 253;
+constexpr std::uint8_t outline_colour = ui_light_grey;
 
 // Top-left pixel of grid cell (column, row), both 1-based.
 constexpr std::int16_t cell_x(int column) { return static_cast<std::int16_t>(cell_size * column - cell_size); }
@@ -22,6 +23,7 @@ constexpr bool on_grid(int column, int row) {
     return column >= 1 && column <= grid_columns && row >= 1 && row <= grid_rows;
 }
 
+// The clip rectangle := the work area, where it stays between operations.
 void set_work_clip();
 // Outlines grid cell (column, row) in the current colour.
 void outline_cell(int column, int row);

@@ -6,6 +6,7 @@
 
 #include "editor/beep.h"
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "editor/undo_history.h"
 #include "kit/block.h"
 #include "kit/kept_area.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr std::uint8_t light = 253, face = 254, shadow = 255;
-constexpr std::uint8_t field_colour = 254, cursor_colour = 253;
+constexpr std::uint8_t light = ui_light_grey, face = ui_mid_grey, shadow = ui_dark_grey;
+constexpr std::uint8_t field_colour = ui_mid_grey, cursor_colour = ui_light_grey;
 constexpr std::int16_t menu_x1 = 10, menu_y1 = 10, menu_x2 = 200, menu_y2 = 100;
 constexpr std::int16_t values_x = 153;
 constexpr std::uint16_t step_pause_ms = 250;
@@ -79,8 +80,8 @@ std::int16_t row_of(int n) { return static_cast<std::int16_t>(first_field_row + 
 
 void set_glow_white() {
     EditorState& e = editor();
-    set_rgb(252, 63, 63, 63, e.palette);
-    set_palette_range(252, 252, e.palette);
+    set_rgb(ui_text_colour, 63, 63, 63, e.palette);
+    set_palette_range(ui_text_colour, ui_text_colour, e.palette);
 }
 
 void read_and_pause() {

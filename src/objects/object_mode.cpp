@@ -19,15 +19,15 @@
 namespace {
 
 constexpr int cursor_slot = 1;
-constexpr std::uint8_t glow_colour = 252;
+constexpr std::uint8_t glow_colour = ui_text_colour;
 constexpr std::uint8_t glow_start = 35;
 constexpr std::uint8_t glow_restart = 42;
 constexpr std::uint8_t glow_top = 63;
 constexpr std::int16_t grid_label_x = 175, numbers_label_x = 220, label_y = 190;
 
-void full_clip() { set_clip(0, 0, 319, 199); }
+void full_clip() { set_clip_to(whole_screen); }
 
-bool in_work_area(std::int16_t y) { return y >= view::work_y1 && y <= view::work_y2; }
+bool in_work_area(std::int16_t y) { return y >= work_area.y1 && y <= work_area.y2; }
 
 void read_mouse_and_pause() {
     EditorState& e = editor();

@@ -23,8 +23,8 @@ using drawing::session;
 constexpr int before_editor_block = 1;  // the display as it was when the editor opened
 constexpr int under_panel_block = 2;    // the display under the tool panel
 constexpr std::uint8_t enter_key = 13;
-constexpr std::uint8_t marker_colour = 253;
-constexpr std::uint8_t panel_face = 254;
+constexpr std::uint8_t marker_colour = ui_light_grey;
+constexpr std::uint8_t panel_face = ui_mid_grey;
 
 // The panel and where its clicks answer.
 constexpr std::int16_t panel_x1 = 265, panel_x2 = 319;
@@ -93,7 +93,7 @@ void start_editor() {
     mouse_set_position(static_cast<std::int16_t>(d.x0 + e.view_column - 1),
                        static_cast<std::int16_t>(d.y0 + e.view_row - 1));
     set_page(screen_page());
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     clear_page(0);
     set_colour(marker_colour);
     draw_rectangle(static_cast<std::int16_t>(d.x0 - 1), static_cast<std::int16_t>(d.y0 - 1),
@@ -188,7 +188,7 @@ void leave_editor() {
         for (int c = 1; c <= e.map.width; ++c)
             e.map.cell(c, r) = e.work_page[(d.y0 + r - 1) * page_width + (d.x0 + c - 1)];
     set_mouse_area(0);
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
     free_block(d.panel_picture);
     mouse_show();
     if (d.opened_in_map_mode) {
@@ -205,7 +205,7 @@ void open_tool_panel() {
     if (!pasting()) mouse_hide();
     if (d.tool == drawing::paste) put_block(d.x0, d.y0, d.saved_overview, 0);
     save_screen_to_xms(under_panel_block);
-    draw_window(panel_x1, 0, panel_x2, 199, 253, 254, 255);
+    draw_window(panel_x1, 0, panel_x2, 199, ui_light_grey, ui_mid_grey, ui_dark_grey);
     put_block(picture_x, 0, d.panel_picture, 0);
     mouse_set_limits(picture_x, 0, 319, 199);
     draw_markers(d.marked_tool, marker_colour);

@@ -1,6 +1,7 @@
 #include "tools/drawing_tools.h"
 
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"
@@ -113,7 +114,7 @@ void fill_region(std::int16_t x, std::int16_t y, std::uint8_t tile) {
     // from running through them and back into the map elsewhere.
     set_clip(d.x0, d.y0, d.x1, d.y1);
     flood_fill(x, y);
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
     set_page(screen_page());
     const Page screen = screen_page();
     for (int py = d.y0; py <= d.y1; ++py)

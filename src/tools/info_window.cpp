@@ -2,6 +2,7 @@
 #include "tools/info_window.h"
 
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "kit/mouse.h"
 #include "kit/palette.h"
 #include "kit/shapes.h"
@@ -12,8 +13,8 @@
 namespace info_window {
 
 namespace {
-constexpr std::uint8_t text_entry = 252;
-constexpr std::uint8_t light = 253, face = 254, shadow = 255;
+constexpr std::uint8_t text_entry = ui_text_colour;
+constexpr std::uint8_t light = ui_light_grey, face = ui_mid_grey, shadow = ui_dark_grey;
 }  // namespace
 
 void open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "editor/undo_history.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -18,8 +19,8 @@ constexpr std::int16_t upper_number_y = 171;
 constexpr std::int16_t lower_field_first_row = 179;
 constexpr std::int16_t field_width = 25;  // three digits and a little more, cleared before typing
 constexpr long largest_type = 200;
-constexpr std::uint8_t field_colour = 254;
-constexpr std::uint8_t cursor_colour = 253;
+constexpr std::uint8_t field_colour = ui_mid_grey;
+constexpr std::uint8_t cursor_colour = ui_light_grey;
 
 }  // namespace
 
@@ -28,7 +29,7 @@ void edit_tile_type()
     EditorState& e = editor();
     begin_step(undo_history(), e);
     mouse_hide();
-    set_clip(0, 0, 319, 199);
+    set_clip_to(whole_screen);
 
     const int field = e.mouse.y < lower_field_first_row ? 0 : 1;
     const int tile = field == 0 ? e.left_tile : e.right_tile;
@@ -52,7 +53,7 @@ void edit_tile_type()
     const int shown = in_table ? e.tile_types[tile - 1] : 0;
     draw_text(number_x, y, std::to_string(shown) + "  ");
 
-    set_clip(0, 8, 319, 167);
+    set_clip_to(work_area);
     mouse_show();
     commit_step(undo_history(), e);
 }
