@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "icon.h"
 #include "kit/page.h"
 #include "make_data.h"
 #include "platform/display.h"
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
               write(dir + "OBJECTS.SPR", sprite_file(palette, objects));
     if (ok && !build_sample_map(dir + "DEMO.ZMP", dir + "DEMO.TYP")) {
         std::fprintf(stderr, "tessellor-make-data: cannot write the sample map\n");
+        ok = false;
+    }
+    // The desktop icon: water, sand and grass of the sample island.
+    if (ok && !write_icon(dir + "tessellor.png", dir + "DEMO.ZMP", tiles, objects, palette, 17, 7)) {
+        std::fprintf(stderr, "tessellor-make-data: cannot write the icon\n");
         ok = false;
     }
     if (ok && png) {
