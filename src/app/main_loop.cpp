@@ -4,6 +4,7 @@
 
 #include "app/undo_command.h"
 #include "editor/editor_state.h"
+#include "editor/screen_areas.h"
 #include "files/load_save.h"
 #include "kit/mouse.h"
 #include "modes/map_mode.h"
@@ -93,7 +94,7 @@ constexpr BarButton top_bar_buttons[] = {
 bool under_mouse(const BarButton& button)
 {
     const MouseState& m = s().mouse;
-    return m.x >= button.x1 && m.x <= button.x2 && m.y >= button.y1 && m.y <= button.y2;
+    return ScreenRect{button.x1, button.y1, button.x2, button.y2}.contains(m.x, m.y);
 }
 
 // Runs the first button under the mouse whose condition holds; true when one did.

@@ -23,13 +23,8 @@ constexpr std::int16_t slide_start_y = -50;
 constexpr std::int16_t number_x = 85, width_text_y = 20, height_text_y = 30;
 constexpr std::uint16_t held_left_step_ms = 90;
 
-struct Rect {
-    std::int16_t x1, y1, x2, y2;
-    bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
 struct Button {
-    Rect window;
+    ScreenRect window;
     std::int16_t text_x, text_y;
     const char* text;
 };
@@ -40,8 +35,8 @@ constexpr Button buttons[] = {
     {{5, 43, 37, 54}, 10, 45, "Use"},   {{72, 43, 119, 54}, 77, 45, "ABORT"},
 };
 
-constexpr Rect use_button = buttons[4].window;
-constexpr Rect abort_button = buttons[5].window;
+constexpr ScreenRect use_button = buttons[4].window;
+constexpr ScreenRect abort_button = buttons[5].window;
 constexpr std::int16_t plus_x1 = 112, plus_x2 = 120, minus_x1 = 70, minus_x2 = 78;
 constexpr std::int16_t width_row_y1 = 19, width_row_y2 = 27, height_row_y1 = 29, step_rows_y2 = 37;
 constexpr std::int16_t choice_row_y1 = 43, choice_row_y2 = 54;

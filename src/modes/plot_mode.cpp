@@ -16,11 +16,9 @@
 namespace {
 
 constexpr std::int16_t readout_x = 250, column_readout_y = 171, row_readout_y = 180;
-constexpr int pad_x1 = 290, pad_y1 = 171, pad_x2 = 316, pad_y2 = 197;
+constexpr ScreenRect scroll_pad_area{290, 171, 316, 197};
 
-bool inside_pad(const MouseState& m) {
-    return m.x >= pad_x1 && m.x <= pad_x2 && m.y >= pad_y1 && m.y <= pad_y2;
-}
+bool inside_pad(const MouseState& m) { return scroll_pad_area.contains(m.x, m.y); }
 
 // Two trailing spaces wipe the digits of a longer earlier number.
 void draw_readout(int column, int row) {

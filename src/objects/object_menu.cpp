@@ -31,13 +31,8 @@ constexpr std::int16_t menu_x1 = 10, menu_y1 = 10, menu_x2 = 200, menu_y2 = 100;
 constexpr std::int16_t values_x = 153;
 constexpr std::uint16_t step_pause_ms = 250;
 
-struct Area {
-    std::int16_t x1, y1, x2, y2;
-    bool contains(const MouseState& m) const { return m.x >= x1 && m.x <= x2 && m.y >= y1 && m.y <= y2; }
-};
-
 struct Button {
-    Area window;
+    ScreenRect window;
     std::int16_t text_x, text_y;
     const char* text;
 };
@@ -48,19 +43,19 @@ constexpr Button buttons[] = {
     {{20, 83, 80, 94}, 27, 85, "DELETE"},  {{145, 83, 190, 94}, 152, 85, "EXIT"},
 };
 
-constexpr Area delete_area{20, 83, 80, 95};
-constexpr Area prev_area{69, 66, 105, 78};
-constexpr Area next_area{110, 66, 145, 78};
-constexpr Area find_back_area{30, 66, 65, 78};
-constexpr Area find_forward_area{150, 66, 185, 78};
-constexpr Area exit_area{145, 83, 190, 95};
+constexpr ScreenRect delete_area{20, 83, 80, 95};
+constexpr ScreenRect prev_area{69, 66, 105, 78};
+constexpr ScreenRect next_area{110, 66, 145, 78};
+constexpr ScreenRect find_back_area{30, 66, 65, 78};
+constexpr ScreenRect find_forward_area{150, 66, 185, 78};
+constexpr ScreenRect exit_area{145, 83, 190, 95};
 
 enum class Field { number, enabled, world_x, world_y, image };
 
 // One editable field per band of nine rows, from row 20 down.
 struct FieldLayout {
     Field field;
-    Area bar;  // cleared in colour 254 before typing
+    ScreenRect bar;  // cleared in the field colour before typing
     const char* mask;
     long lowest, highest;
     const char* label;
@@ -178,15 +173,15 @@ void act_on_press() {
     const MouseState& m = e.mouse;
     if (m.y >= first_field_row && m.y < first_field_row + field_rows * static_cast<int>(std::size(fields)))
         edit_field(fields[(m.y - first_field_row) / field_rows]);
-    if (delete_area.contains(m)) {
+    if (delete_area.contains(m.x, m.y)) {
         e.object(e.current_object) = ObjectRecord{};
         wait_for_mouse_release();
         show_object_values();
-    } else if (prev_area.contains(m) && e.current_object > 1) {
+    } else if (prev_area.contains(m.x, m.y) && e.current_object > 1) {
         step_back();
-    } else if (next_area.contains(m) && e.current_object < object_count) {
+    } else if (next_area.contains(m.x, m.y) && e.current_object < object_count) {
         step_forward();
-    } else if (find_back_area.contains(m) || find_forward_area.contains(m)) {
+    } else if (find_back_area.contains(m.x, m.y) || find_forward_area.contains(m.x, m.y)) {
         find_empty_record();
     }
 }
@@ -223,7 +218,7 @@ void object_menu() {
         read_and_pause();
         if (e.mouse.buttons == 0) continue;
         act_on_press();
-        if (e.mouse.buttons > 0 && exit_area.contains(e.mouse)) break;
+        if (e.mouse.buttons > 0 && exit_area.contains(e.mouse.x, e.mouse.y)) break;
     }
     commit_step(undo_history(), e);
 
