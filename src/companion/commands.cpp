@@ -92,7 +92,7 @@ int spr2png(const Spr2PngOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
         if (o.columns < 1) fail(o.sprites, "--columns must be at least 1");
         const formats::SpriteFile sprites = load_sprites(o.sprites, err);
-        const IndexedImage sheet = contact_sheet(sprites, o.columns, o.numbers);
+        const IndexedImage sheet = contact_sheet(sprites, o.columns, o.numbers, o.objects);
         output_png(o.output, sheet);
         out << o.output << ": " << sprites.slots.size() << " slots, " << sheet.width << " x " << sheet.height
             << " pixels\n";

@@ -21,6 +21,7 @@ struct Spr2PngOptions {
     std::string sprites, output;
     int columns = 20;
     bool numbers = false;
+    bool objects = false;  // colour 0 transparent
 };
 int spr2png(const Spr2PngOptions& options, std::ostream& out, std::ostream& err);
 

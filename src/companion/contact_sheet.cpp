@@ -6,7 +6,7 @@
 
 namespace companion {
 
-IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers) {
+IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers, bool objects) {
     columns = std::max(columns, 1);
     int cell_width = 1, cell_height = 1;
     bool any = false;
@@ -32,6 +32,7 @@ IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool
     if (numbers) used[interface_text_colour] = true;
     int clear = 255;
     while (clear >= 0 && used[clear]) --clear;
+    if (objects) clear = 0;
 
     IndexedImage sheet = blank_image(used_columns * cell_width, rows * (cell_height + label_height),
                                      static_cast<std::uint8_t>(std::max(clear, 0)));

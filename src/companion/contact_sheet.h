@@ -14,6 +14,7 @@ constexpr int default_sheet_columns = 20;  // as PICK mode lays out a tile set
 // has an 8-pixel strip above it with its slot number (cells then at least 32
 // pixels wide) and entries 252..255 hold the interface greys; otherwise the
 // palette is the file's.
-IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers);
+// With `objects` colour 0 is the transparent entry, as object images use it.
+IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers, bool objects = false);
 
 }  // namespace companion

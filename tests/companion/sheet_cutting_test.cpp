@@ -220,6 +220,21 @@ TEST(ContactSheet, EmptySlotsStayEmptyWhenTheSheetIsCutAgain) {
     EXPECT_EQ(cut->sprites.palette, sprites.palette);
 }
 
+TEST(ContactSheet, AnObjectSetComesBackWithColourZeroTransparent) {
+    formats::SpriteFile sprites;
+    formats::Image image{16, 16, std::vector<std::uint8_t>(256, 0)};
+    for (int i = 0; i < 256; i += 3) image.pixels[i] = static_cast<std::uint8_t>(1 + i % 90);
+    sprites.slots = {image, std::nullopt, image};
+    const IndexedImage sheet = contact_sheet(sprites, 2, false, true);
+    EXPECT_EQ(sheet.transparent_index, 0);
+    SheetOptions options;
+    options.objects = true;
+    auto cut = sprites_from_sheet(*read_png(write_png(sheet)), options);
+    ASSERT_TRUE(cut) << cut.refusal;
+    EXPECT_EQ(cut->mapping, ColourMapping::kept);
+    EXPECT_EQ(cut->sprites.slots, sprites.slots);
+}
+
 TEST(ContactSheet, NumbersStandAboveTheirCellsInTheInterfaceText) {
     formats::SpriteFile sprites;
     formats::Image tile{16, 16, std::vector<std::uint8_t>(256, 9)};
