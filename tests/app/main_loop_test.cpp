@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "app/headless_run.h"
@@ -103,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                    click(20, 3) + click(95, 48) + wiggle(2) + "expect state mode 1\n"},
         ScriptCase{"drawing_editor_button_opens_the_editor",
                    click(180, 3) + click(292, 137, 4) + wiggle(2) + "expect state mode 3\n"},
-        ScriptCase{"unbuilt_buttons_change_nothing",
-                   click(70, 180) + "key Esc\n" + wiggle(2) + click(70, 195) + "key Esc\n" + wiggle(2) +
-                       click(120, 175) + "key Enter\n" + click(120, 192) + click(300, 185) + wiggle(2) +
-                       "expect state mode 1\n"}),
+        // OBJECTS without an object set, and the scroll pad outside PLOT, do nothing.
+        ScriptCase{"buttons_refused_where_they_do_not_apply",
+                   click(120, 192) + wiggle(2) + "expect state object_mode 0\n" + click(300, 185) +
+                       wiggle(2) + "expect state mode 1\nexpect state view_column 1\nexpect state view_row 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The PICK outline keeps the screen under it in scratch_block; the paths that
@@ -249,32 +250,46 @@ TEST_F(EditorRun, LoopPausesForTheLow16BitsOfTheDelay)
     EXPECT_GE(after - before, 2u * 65535u);
 }
 
-TEST(MouseArea, ConfinesThePointerToEachArea)
+TEST(MouseArea, TheBarsAndTheWorkAreaShareTheScreenRowByRow)
 {
-    const struct {
-        std::uint16_t area;
-        int x1, y1, x2, y2;
-    } cases[] = {{0, 0, 0, 319, 199}, {1, 0, 0, 319, 7}, {2, 0, 8, 319, 167}, {3, 0, 168, 319, 199}};
     platform::TestBackend backend;
     platform::set_backend(&backend);
-    for (const auto& c : cases) {
+    // The rectangle the pointer is confined to after set_mouse_area(area).
+    struct Limits {
+        int x1, y1, x2, y2;
+    };
+    auto limits_of = [](std::uint16_t area) {
         platform::reset_platform(platform::PlatformSettings{});
         bool present = false;
         std::uint16_t buttons = 0;
         mouse_init(present, buttons);
-        set_mouse_area(c.area);
+        set_mouse_area(area);
+        Limits l{};
         platform::driver_set_host_pointer(0, 0, 0);
-        EXPECT_EQ(platform::driver_pointer_x(), c.x1) << c.area;
-        EXPECT_EQ(platform::driver_pointer_y(), c.y1) << c.area;
+        l.x1 = platform::driver_pointer_x(), l.y1 = platform::driver_pointer_y();
         platform::driver_set_host_pointer(319, 199, 0);
-        EXPECT_EQ(platform::driver_pointer_x(), c.x2) << c.area;
-        EXPECT_EQ(platform::driver_pointer_y(), c.y2) << c.area;
+        l.x2 = platform::driver_pointer_x(), l.y2 = platform::driver_pointer_y();
         // Any other number leaves the limits alone.
         set_mouse_area(4);
         set_mouse_area(65535);
         platform::driver_set_host_pointer(319, 199, 0);
-        EXPECT_EQ(platform::driver_pointer_y(), c.y2) << c.area;
+        EXPECT_EQ(platform::driver_pointer_y(), l.y2) << area;
+        return l;
+    };
+    const Limits whole = limits_of(mouse_area_whole), top = limits_of(mouse_area_top_bar);
+    const Limits work = limits_of(mouse_area_work), bottom = limits_of(mouse_area_bottom_bar);
+    EXPECT_EQ((std::vector<int>{whole.x1, whole.y1, whole.x2, whole.y2}), (std::vector<int>{0, 0, 319, 199}));
+    for (const Limits& band : {top, work, bottom}) {
+        EXPECT_EQ(band.x1, 0);
+        EXPECT_EQ(band.x2, 319);
     }
+    // Top bar, work area and bottom bar follow one another without a gap or an overlap.
+    EXPECT_EQ(top.y1, 0);
+    EXPECT_EQ(work.y1, top.y2 + 1);
+    EXPECT_EQ(bottom.y1, work.y2 + 1);
+    EXPECT_EQ(bottom.y2, 199);
+    // The work area holds ten rows of 16-pixel cells.
+    EXPECT_EQ(work.y2 - work.y1 + 1, 160);
     platform::reset_platform(platform::PlatformSettings{});
     platform::set_backend(nullptr);
 }

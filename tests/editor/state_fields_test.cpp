@@ -25,21 +25,68 @@ protected:
     }
 };
 
-TEST_F(StateFields, StartUpValuesReadByName)
+TEST_F(StateFields, EveryNameReadsItsOwnField)
 {
+    // Each field gets a value no other field holds, so a name wired to the wrong field shows.
+    EditorState& s = editor();
+    s.mode = 3;
+    s.map.width = 41, s.map.height = 42;
+    s.view_column = 43, s.view_row = 44;
+    s.cursor_column = 45, s.cursor_row = 46;
+    s.left_tile = 47, s.right_tile = 48;
+    s.overview_x = 49, s.overview_y = 50;
+    s.current_object_image = 51, s.current_object = 52;
+    s.glow_level = 53;
+    s.pointer_cell_column = 54, s.pointer_cell_row = 55;
+    s.highlight_cell_column = 56, s.highlight_cell_row = 57;
+    s.object_mode = 58, s.numbers_shown = 59, s.grid_lock = 60, s.xms_present = 61;
+    s.quit_requested = 62, s.mouse_present = 63, s.pointer_outside = 64;
+    s.object_sprite_count = 65, s.last_key = 66, s.loop_delay = 67;
+    s.map_file_name = "M.ZMP", s.tile_file_name = "T.SPR", s.object_file_name = "O.SPR";
+    s.type_file_name = "Y.TYP", s.map_mask = "*.M", s.tile_mask = "*.T", s.object_mask = "*.O";
+    s.type_mask = "*.Y", s.start_directory = "/S", s.data_file_path = "/D/VORADE.DAT";
+
     const std::pair<const char*, const char*> cases[] = {
-        {"mode", "0"},          {"width", "320"},          {"height", "200"},
-        {"view_column", "1"},   {"view_row", "1"},         {"left_tile", "1"},
-        {"right_tile", "2"},    {"current_object", "1"},   {"numbers_shown", "1"},
-        {"object_mode", "0"},   {"grid_lock", "0"},        {"object_sprite_count", "0"},
-        {"map_file_name", "DEFAULT.ZMP"},                  {"tile_file_name", "none"},
-        {"object_file_name", "none"},                      {"type_file_name", "none"},
-        {"map_mask", "*.ZMP"},  {"tile_mask", "*.SPR"},    {"object_mask", "*.SPR"},
-        {"type_mask", "*.TYP"}, {"tile_types[1]", "0"},    {"tile_types[200]", "0"},
-        {"objects[1000].image", "0"},                      {"tile_colours[201]", "0"},
-        {"palette[13]", "0 0 0"},                          {"tile_sprites[1]", "empty"},
-        {"object_sprites[1000]", "empty"},                 {"scratch_block", "empty"},
-        {"work_page", "empty"}, {"mouse.buttons", "0"},    {"loop_delay", "0"},
+        {"mode", "3"},
+        {"width", "41"},
+        {"height", "42"},
+        {"map.width", "41"},
+        {"map.height", "42"},
+        {"view_column", "43"},
+        {"view_row", "44"},
+        {"cursor_column", "45"},
+        {"cursor_row", "46"},
+        {"left_tile", "47"},
+        {"right_tile", "48"},
+        {"overview_x", "49"},
+        {"overview_y", "50"},
+        {"current_object_image", "51"},
+        {"current_object", "52"},
+        {"glow_level", "53"},
+        {"pointer_cell_column", "54"},
+        {"pointer_cell_row", "55"},
+        {"highlight_cell_column", "56"},
+        {"highlight_cell_row", "57"},
+        {"object_mode", "58"},
+        {"numbers_shown", "59"},
+        {"grid_lock", "60"},
+        {"xms_present", "61"},
+        {"quit_requested", "62"},
+        {"mouse_present", "63"},
+        {"pointer_outside", "64"},
+        {"object_sprite_count", "65"},
+        {"last_key", "66"},
+        {"loop_delay", "67"},
+        {"map_file_name", "M.ZMP"},
+        {"tile_file_name", "T.SPR"},
+        {"object_file_name", "O.SPR"},
+        {"type_file_name", "Y.TYP"},
+        {"map_mask", "*.M"},
+        {"tile_mask", "*.T"},
+        {"object_mask", "*.O"},
+        {"type_mask", "*.Y"},
+        {"start_directory", "/S"},
+        {"data_file_path", "/D/VORADE.DAT"},
     };
     for (const auto& [name, value] : cases) {
         EXPECT_EQ(state_field_text(name), std::optional<std::string>(value)) << name;

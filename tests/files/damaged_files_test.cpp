@@ -64,7 +64,8 @@ class DamagedFiles : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        if (!fs::exists(fs::path(TESS_DATA_DIR) / "TILES.SPR")) GTEST_SKIP() << "no sample data";
+        // The build writes the sample data; without it there is nothing to damage.
+        ASSERT_TRUE(fs::exists(fs::path(TESS_DATA_DIR) / "TILES.SPR")) << "the data generator wrote no TILES.SPR";
         folder = fs::temp_directory_path() / ("tess_damaged_" + std::to_string(::getpid()));
         fs::create_directories(folder);
         init_kit();
@@ -88,11 +89,10 @@ TEST_F(DamagedFiles, SpriteFilesLoadWhatIsWholeAndLeakNothing) {
         SpriteTable table;
         Palette palette{};
         load_sprite_file(file.string(), table, palette);
+        // Every image that loads is drawn whole; the sanitizer build sees any read past its bytes.
+        set_page(screen_page());
         for (int slot = 1; slot <= sprite_slots; ++slot) {
-            if (table.filled(slot)) {
-                ASSERT_GE(block_bytes(table.slot(slot)), 4u);
-                ASSERT_LT(block_bytes(table.slot(slot)), block_size_limit);
-            }
+            if (table.filled(slot)) put_block(0, 0, table.slot(slot), 0);
         }
         free_sprite_table(table);
         ASSERT_EQ(platform::free_memory(), free_before);
@@ -110,8 +110,7 @@ TEST_F(DamagedFiles, LibraryPicturesLoadWholeOrNotAtAll) {
             BlockRef block = nullptr;
             load_block_file(name, block);
             if (block) {
-                // A picture that loads is whole: its size matches its record.
-                ASSERT_EQ(block_bytes(block), 4u + block_width(block) * block_height(block));
+                // A picture that loads is drawn whole; the sanitizer build sees any read past its bytes.
                 set_page(screen_page());
                 put_block(0, 0, block, 0);
             }

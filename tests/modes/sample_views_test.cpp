@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ModesTest::SetUp();
         const fs::path tiles = fs::path(TESS_DATA_DIR) / "TILES.SPR";
-        if (!fs::exists(tiles)) GTEST_SKIP() << "no sample data in " << TESS_DATA_DIR;
+        ASSERT_TRUE(fs::exists(tiles)) << "the data generator wrote no TILES.SPR in " << TESS_DATA_DIR;
         load_sprite_file(tiles.string(), e.tile_sprites, e.palette);
         set_ui_greys();
         set_palette_range(0, 255, e.palette);
