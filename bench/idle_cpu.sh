@@ -28,7 +28,7 @@ measure() {
     before=$(cpu_ticks); start=$(date +%s.%N)
     sleep "$IDLE_SECONDS"
     after=$(cpu_ticks); end=$(date +%s.%N)
-    # The window's close request reaches the editor as F10; a second one ends it.
+    # A termination signal ends the editor; a second one or KILL makes sure.
     kill -TERM "$pid" 2>/dev/null || true; sleep 1
     kill -TERM "$pid" 2>/dev/null || true; sleep 1
     kill -KILL "$pid" 2>/dev/null || true

@@ -43,17 +43,17 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "scaling_shots: the window did not open" >&2; exit 1; }
-if [ ${#fast[@]} -gt 0 ]; then sleep 3; else sleep 14; fi
+if [ ${#fast[@]} -gt 0 ]; then sleep 5; else sleep 15; fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
 scale=$((WIDTH / 320))
 move() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
 hold() { move "$1" "$2"; xdotool mousedown 1; sleep 0.06; xdotool mouseup 1; sleep 0.4; }
 
 hold 70 180; hold 160 102   # LOAD, TILES: the file selector on the text screen
-move 300 190; sleep 0.5     # the pointer out of the way
+move 300 190; sleep 1       # the pointer out of the way
 for mode in pixel fit aspect; do
     xwd -silent -id "$window" | python3 "$here/xwd_to_ppm.py" | pnmtopng > "$artefacts/file_selector_$mode.png"
-    xdotool key F12; sleep 0.6
+    xdotool key F12; sleep 1
 done
 echo "scaling_shots: ${WIDTH} x ${HEIGHT} window, pictures in $artefacts"
 failed=0

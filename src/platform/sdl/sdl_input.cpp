@@ -89,7 +89,7 @@ bool SdlInput::take(const SDL_Event& event) {
         take_key(event);
         return true;
     case SDL_TEXTINPUT:
-        if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) return true;
+        if (SDL_GetModState() & KMOD_CTRL) return true;
         for (const char* c = event.text.text; *c; ++c) {
             const auto byte = static_cast<unsigned char>(*c);
             if (byte >= 32 && byte <= 126) push_key(byte);

@@ -63,6 +63,11 @@ SdlVideo::SdlVideo(Scaling scaling)
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     take_surface();
     if (!surface_) {
+        // A host without a surface of its own gets one drawn through its renderer.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1", SDL_HINT_OVERRIDE);
+        take_surface();
+    }
+    if (!surface_) {
         const auto failure = sdl_failure("cannot draw into the window");
         SDL_DestroyWindow(window_);
         SDL_Quit();
