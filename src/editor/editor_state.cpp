@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/undo_history.h"
 #include "platform/memory.h"
 
 EditorState& editor()
@@ -20,6 +21,7 @@ void init_editor_state()
     }
 
     release_cell_buffer();
+    clear_history(undo_history());  // a fresh map has nothing to take back
     s.map.cells = platform::allocate(map_cell_bytes);
     std::memset(s.map.cells, untouched_cell, map_cell_bytes);
 
