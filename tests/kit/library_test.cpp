@@ -186,3 +186,18 @@ TEST_F(FileKitTest, LibraryEntriesAreBoundedByTheirSize) {
         EXPECT_EQ(platform::free_memory(), start) << c.name;
     }
 }
+
+// The hand-made library of the golden files, read by the kit's loader.
+TEST_F(FileKitTest, BlockFromTheGoldenLibrary) {
+    set_library(std::string(TESS_SOURCE_DIR) + "/tests/golden/library.dat");
+    BlockRef b = nullptr;
+    load_block_file("block.blk", b);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(block_width(b), 4);
+    EXPECT_EQ(block_height(b), 3);
+    EXPECT_EQ(block_pixels(b)[0], 10);
+    EXPECT_EQ(block_pixels(b)[11], 21);
+    free_block(b);
+    load_block_file("NOTE.TXT", b);  // five bytes of text, not a block
+    EXPECT_EQ(b, nullptr);
+}
