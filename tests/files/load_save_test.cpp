@@ -309,6 +309,37 @@ TEST_F(LoadSaveTest, FailedSaveKeepsTheOldNameAndSaysSo) {
     EXPECT_TRUE(screen_copy() == before);
 }
 
+// As on DOS, SAVE onto a read-only file fails and keeps it; SAVE through a
+// symbolic link replaces the file it points to and the link stays a link.
+TEST_F(LoadSaveTest, SaveOntoReadOnlyFileFailsAndSaveThroughALinkKeepsTheLink) {
+    namespace fs = std::filesystem;
+    make_file("LOCKED.ZMP", "old");
+    fs::permissions("LOCKED.ZMP", fs::perms::owner_read | fs::perms::group_read);
+    user.menu_click(160, save_map_y);
+    user.type_name("locked.zmp");
+    user.until([&] { return platform::video_mode() == platform::VideoMode::graphics && pixel(106, 96) == 253; });
+    user.press(160, 100, 1);
+    user.skip(2);
+    user.press(160, 100, 0);
+    run_save();
+    EXPECT_EQ(e.map_file_name, "DEFAULT.ZMP");
+    EXPECT_EQ(backend.tones_started, 1);
+    EXPECT_EQ(read_file("LOCKED.ZMP"), "old");
+    EXPECT_EQ(fs::status("LOCKED.ZMP").permissions(), fs::perms::owner_read | fs::perms::group_read);
+
+    ASSERT_TRUE(read_map_file("DEMO.ZMP"));
+    fs::create_directory("maps");
+    make_file("maps/REAL.ZMP", "old");
+    fs::create_symlink("maps/REAL.ZMP", "LINK.ZMP");
+    user.menu_click(160, save_map_y);
+    user.type_name("link.zmp");
+    run_save();
+    EXPECT_EQ(e.map_file_name, "LINK.ZMP    ");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("LINK.ZMP")));
+    EXPECT_EQ(read_file("maps/REAL.ZMP"), read_file("DEMO.ZMP"));
+    EXPECT_EQ(backend.tones_started, 1);
+}
+
 TEST_F(LoadSaveTest, TypeSaveWritesTheTableAndRecordsTheName) {
     e.type_file_name = "DEMO.ZMP";
     for (int t = 0; t < tile_type_count; ++t) e.tile_types[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(t % 6);
