@@ -1,5 +1,6 @@
 #include "editor/message_window.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,28 +13,37 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "kit/text.h"
+#include "platform/close_request.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 
 namespace {
 
-constexpr ScreenRect window{105, 95, 215, 113};
-constexpr int window_width = window.x2 - window.x1 + 1;
-constexpr int window_height = window.y2 - window.y1 + 1;
+// The window of a short text; a longer one widens it to keep 8 pixels beside the text.
+constexpr ScreenRect narrowest{105, 95, 215, 113};
+constexpr std::size_t longest_text = 36;
 constexpr std::int16_t text_y = 101;
 
-// The screen under the window, kept as a Block record outside the heap.
-std::array<std::uint8_t, 4 + window_width * window_height> under{};
+ScreenRect window_for(std::size_t length) {
+    const auto half = static_cast<std::int16_t>(4 * length + 8);
+    return {std::min<std::int16_t>(narrowest.x1, static_cast<std::int16_t>(160 - half)), narrowest.y1,
+            std::max<std::int16_t>(narrowest.x2, static_cast<std::int16_t>(159 + half)), narrowest.y2};
+}
 
-void keep_screen_under_window() {
-    under[0] = window_width & 0xFF;
-    under[1] = window_width >> 8;
-    under[2] = window_height & 0xFF;
-    under[3] = window_height >> 8;
+// The screen under the window, kept as a Block record outside the heap.
+std::array<std::uint8_t, 4 + page_width * (narrowest.y2 - narrowest.y1 + 1)> under{};
+
+void keep_screen_under(const ScreenRect& window) {
+    const int width = window.x2 - window.x1 + 1;
+    const int height = window.y2 - window.y1 + 1;
+    under[0] = static_cast<std::uint8_t>(width & 0xFF);
+    under[1] = static_cast<std::uint8_t>(width >> 8);
+    under[2] = static_cast<std::uint8_t>(height & 0xFF);
+    under[3] = static_cast<std::uint8_t>(height >> 8);
     const Page screen = screen_page();
-    for (int row = 0; row < window_height; ++row)
-        std::memcpy(under.data() + 4 + row * window_width,
-                    screen + (window.y1 + row) * page_width + window.x1, window_width);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(under.data() + 4 + row * width, screen + (window.y1 + row) * page_width + window.x1,
+                    static_cast<std::size_t>(width));
 }
 
 void wait_for_click_or_key() {
@@ -45,7 +55,7 @@ void wait_for_click_or_key() {
             if (platform::read_key() == 0) platform::read_key();
             break;
         }
-        if (e.mouse.buttons > 0) break;
+        if (e.mouse.buttons > 0 || platform::close_requested()) break;
     }
     wait_for_release(e.mouse, true);
 }
@@ -60,9 +70,11 @@ void show_message_window(std::string_view text) {
     set_page(screen_page());
     set_clip_to(whole_screen);
 
+    text = text.substr(0, longest_text);
+    const ScreenRect window = window_for(text.size());
     beep();
     mouse_hide();
-    keep_screen_under_window();
+    keep_screen_under(window);
     draw_window(window.x1, window.y1, window.x2, window.y2, ui_light_grey, ui_mid_grey, ui_dark_grey);
     set_text_mode(0);
     draw_text(static_cast<std::int16_t>(160 - 4 * static_cast<int>(text.size())), text_y, text);

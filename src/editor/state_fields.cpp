@@ -6,6 +6,7 @@
 #include <map>
 
 #include "editor/editor_state.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ const std::map<std::string, Reader, std::less<>>& plain_fields()
         {"backdrop_page",
          [](const EditorState& s) { return s.backdrop_page ? "allocated" : "empty"; }},
         {"scratch_block", [](const EditorState& s) { return block_text(s.scratch_block); }},
+        {"free_memory", [](const EditorState&) { return std::to_string(platform::free_memory()); }},
         {"mode", number(&EditorState::mode)},
         {"view_column", number(&EditorState::view_column)},
         {"view_row", number(&EditorState::view_row)},

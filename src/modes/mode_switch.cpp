@@ -4,6 +4,7 @@
 
 #include "editor/mouse_wait.h"
 #include "editor/editor_state.h"
+#include "editor/message_window.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -51,33 +52,36 @@ void enter_plot() {
     mouse_show();
 }
 
-void enter_map() {
+// False, with nothing changed, when the screen under the overview cannot be kept.
+bool enter_map() {
     EditorState& e = editor();
     wait_for_release(editor().mouse, false);
     mouse_hide();
     const int width = e.map.width;
     const int height = e.map.height;
-    e.overview_x = static_cast<std::uint16_t>(160 - width / 2);
-    e.overview_y = static_cast<std::uint16_t>(100 - height / 2);
-    const auto ox = static_cast<std::int16_t>(e.overview_x);
-    const auto oy = static_cast<std::int16_t>(e.overview_y);
+    const auto ox = static_cast<std::int16_t>(160 - width / 2);
+    const auto oy = static_cast<std::int16_t>(100 - height / 2);
     const auto right = static_cast<std::int16_t>(ox + width);
     const auto bottom = static_cast<std::int16_t>(oy + height);
+
+    if (!e.xms_present) {
+        // Up to 322 x 202 bytes: the frame of the largest map lies just outside the screen.
+        free_block(e.scratch_block);
+        if (!try_get_block(static_cast<std::int16_t>(ox - 1), static_cast<std::int16_t>(oy - 1), right, bottom,
+                           e.scratch_block)) {
+            mouse_show();
+            return false;
+        }
+    }
+    e.overview_x = static_cast<std::uint16_t>(ox);
+    e.overview_y = static_cast<std::uint16_t>(oy);
 
     // The pointer marks the top-left cell of a possible PLOT view.
     mouse_set_position(static_cast<std::int16_t>(ox + e.view_column - 1),
                        static_cast<std::int16_t>(oy + e.view_row - 1));
     mouse_set_limits(ox, oy, static_cast<std::int16_t>(right - 20), static_cast<std::int16_t>(bottom - 10));
     set_clip_to(whole_screen);
-
-    if (e.xms_present) {
-        save_screen_to_xms(overview_screen_block);
-    } else {
-        // Up to 322 x 202 bytes: the frame of the largest map lies just outside the screen.
-        free_block(e.scratch_block);
-        get_block(static_cast<std::int16_t>(ox - 1), static_cast<std::int16_t>(oy - 1), right, bottom,
-                  e.scratch_block);
-    }
+    if (e.xms_present) save_screen_to_xms(overview_screen_block);
 
     set_colour(0);
     fill_bar(ox, oy, right, bottom);
@@ -86,7 +90,7 @@ void enter_map() {
 
     // One byte per cell straight into the page; only pixels on the page are written.
     Page page = current_page();
-    if (page == nullptr || e.map.cells == nullptr) return;
+    if (page == nullptr || e.map.cells == nullptr) return true;
     const int columns = std::min(width, map_max_width);
     const int rows = std::min(height, map_max_height);
     for (int r = 1; r <= rows; ++r) {
@@ -99,6 +103,19 @@ void enter_map() {
         }
     }
     // The pointer stays hidden and the colour stays 253: map_step draws its own cursor.
+    return true;
+}
+
+// MAP mode refused for want of memory: the view that was shown stays (a view
+// asked for afresh is drawn as PLOT), and the user hears and reads why.
+void refuse_map(std::uint8_t shown) {
+    EditorState& e = editor();
+    e.mode = shown;
+    if (shown != mode_pick && shown != mode_plot) {
+        e.mode = mode_plot;
+        enter_plot();
+    }
+    show_message_window("NOT ENOUGH MEMORY");
 }
 
 }  // namespace
@@ -107,11 +124,14 @@ void set_mode(std::uint8_t new_mode) {
     EditorState& e = editor();
     if (new_mode == e.mode) return;
     if (e.mode == mode_map) leave_map();
+    const std::uint8_t shown = e.mode;
     e.mode = new_mode;
     switch (new_mode) {
     case mode_pick: enter_pick(); break;
     case mode_plot: enter_plot(); break;
-    case mode_map: enter_map(); break;
+    case mode_map:
+        if (!enter_map()) refuse_map(shown);
+        break;
     default: break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "editor/mouse_wait.h"
 #include "editor/editor_state.h"
+#include "editor/message_window.h"
 #include "editor/screen_areas.h"
 #include "editor/undo_history.h"
 #include "kit/library.h"
@@ -9,8 +10,9 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "modes/mode_switch.h"
-#include "platform/keyboard.h"
 #include "platform/close_request.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "platform/timer.h"
 #include "tools/drawing_tools.h"
 #include "xms/screen_buffers.h"
@@ -198,6 +200,26 @@ void leave_editor() {
     set_mode(mode_map);
 }
 
+// The bytes the tool panel picture takes once loaded (0 when there is none).
+std::uint32_t panel_picture_bytes() {
+    set_library(editor().data_file_path);
+    LoadSource source = open_load_source("EDIT.BLK");
+    std::uint8_t size[4] = {};
+    const bool read = source.found && read_source(source, size, sizeof size) == sizeof size;
+    close_source(source);
+    set_library("");
+    if (!read) return 0;
+    return 4 + std::uint32_t(size[0] | size[1] << 8) * std::uint32_t(size[2] | size[3] << 8);
+}
+
+// The editor keeps the overview as shown and the panel picture; a heap that
+// cannot hold both refuses the editor before anything changes.
+bool room_for_editor() {
+    const EditorState& e = editor();
+    const std::uint32_t overview = 4 + std::uint32_t{e.map.width} * e.map.height;
+    return std::uint64_t{overview} + panel_picture_bytes() <= platform::free_memory();
+}
+
 }  // namespace
 
 void open_tool_panel() {
@@ -226,6 +248,10 @@ void map_drawing_editor() {
     EditorState& e = editor();
     // Without the screen buffers the display could not be given back.
     if (e.xms_present == 0 || e.work_page == nullptr || e.map.cells == nullptr) return;
+    if (!room_for_editor()) {
+        show_message_window("NOT ENOUGH MEMORY");
+        return;
+    }
     begin_step(undo_history(), e);
     start_editor();
     Session& d = session();

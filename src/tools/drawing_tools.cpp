@@ -2,11 +2,12 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_areas.h"
+#include "editor/message_window.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"
-
 #include "platform/close_request.h"
+
 namespace drawing {
 
 namespace {
@@ -78,10 +79,17 @@ void cut_cells(std::int16_t x, std::int16_t y, std::uint8_t tile) {
     put_overview_back();  // the outline disappears
     free_block(d.clip_colours);
     free_block(d.clip_tiles);
-    get_block(d.anchor_x, d.anchor_y, d.last_x, d.last_y, d.clip_colours);
+    bool kept = try_get_block(d.anchor_x, d.anchor_y, d.last_x, d.last_y, d.clip_colours);
     set_page(editor().work_page);
-    get_block(d.anchor_x, d.anchor_y, d.last_x, d.last_y, d.clip_tiles);
+    kept = kept && try_get_block(d.anchor_x, d.anchor_y, d.last_x, d.last_y, d.clip_tiles);
     set_page(screen_page());
+    if (!kept) {
+        // A clip the heap cannot hold is refused: no clip, the cut tool stays.
+        free_block(d.clip_colours);
+        mouse_show();
+        show_message_window("NOT ENOUGH MEMORY");
+        return;
+    }
     d.tool = paste;
     confine_pointer_to_map();
     d.last_x = no_position;  // the preview appears at once

@@ -82,4 +82,21 @@ TEST(ScriptedBackendPolls, APressHeldForOnePollIsSeenByExactlyThatPoll) {
     }
 }
 
+// Found by fuzzing: a key line with an unknown key used to queue the keys
+// before it although the line was refused.
+TEST(ScriptedBackendLines, ARefusedKeyLineQueuesNothing) {
+    for (const char* line : {"key Enter Esc a F1 Nokey", "key a b\xff\x12Up", "mouse 5 6 9"}) {
+        ScriptedRun run({"key x", line, "polls 5"});
+        try {
+            run.backend().poll();
+            ADD_FAILURE() << line << " was not refused";
+        } catch (const platform::ScriptEnd& end) {
+            EXPECT_EQ(end.code, 2) << line;
+        }
+        platform::set_backend(nullptr);  // looking at an empty queue polls nothing now
+        EXPECT_EQ(queued_keys(), "x") << line;
+        EXPECT_EQ(platform::driver_buttons(), 0) << line;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,192 @@
+// Allocations a user's file or action can drive refuse the action when the
+// heap cannot hold them: a beep, "NOT ENOUGH MEMORY" in a message window, and
+// the editor lives on with nothing lost (where they used to end the run with
+// "Runtime error 203").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/scripted_user.h"
+#include "formats/map_format.h"
+#include "formats/sprite_format.h"
+#include "kit/page.h"
+#include "modes/mode_switch.h"
+#include "platform/memory.h"
+#include "platform/mouse_driver.h"
+#include "tools/drawing_editor.h"
+#include "tools/drawing_tools.h"
+
+namespace {
+
+class OutOfMemory : public FilesTest {
+protected:
+    void TearDown() override {
+        give_back();
+        FilesTest::TearDown();
+    }
+    // Takes from the heap until only `left` bytes stay free (the rest of the
+    // program, say a large sprite set, holding them).
+    void leave_free(std::uint32_t left) {
+        if (taken.empty()) free_before_taking = platform::free_memory();
+        while (platform::free_memory() > left) {
+            const auto size = std::min<std::size_t>(platform::largest_allocation, platform::free_memory() - left);
+            taken.emplace_back(platform::allocate(size), size);
+        }
+    }
+    // Everything taken goes back; then the heap must be as it was before the
+    // taking, or the refused action kept something.
+    void give_back() {
+        if (taken.empty()) return;
+        for (auto& [block, size] : taken) platform::release(block, size);
+        taken.clear();
+        EXPECT_EQ(platform::free_memory(), free_before_taking) << "memory was not given back";
+    }
+    // The message window's light edge, where nothing else draws in these tests.
+    static bool message_shown() { return pixel(106, 96) == 253 && pixel(214, 112) == 255; }
+    void dismiss_message() {
+        user.until(message_shown);
+        user.press(160, 100, 1);
+        user.skip(2);
+        user.press(160, 100, 0);
+    }
+    std::vector<std::uint8_t> screen_copy() const { return {screen_page(), screen_page() + page_bytes}; }
+    std::vector<std::uint8_t> cells() const { return {e.map.cells, e.map.cells + map_cell_bytes}; }
+
+    std::uint32_t free_before_taking = 0;
+    std::vector<std::pair<std::uint8_t*, std::size_t>> taken;
+};
+
+// Without extended memory MAP mode keeps the screen under the overview, up
+// to 322 x 202 bytes, on the heap.
+TEST_F(OutOfMemory, MapModeWithoutRoomForTheOverviewIsRefusedAndTheViewStays) {
+    load_solid_tiles(3);
+    e.map.width = map_max_width;
+    e.map.height = map_max_height;
+    for (std::uint8_t view : {mode_pick, mode_plot}) {
+        set_mode(view);
+        const std::vector<std::uint8_t> before = screen_copy();
+        const std::uint16_t overview_x = e.overview_x;
+        leave_free(60000);
+        const int tones = backend.tones_started;
+        dismiss_message();
+        EXPECT_NO_THROW(set_mode(mode_map));
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(e.mode, view);
+        EXPECT_EQ(backend.tones_started, tones + 1);
+        EXPECT_TRUE(screen_copy() == before) << "the message window was not taken away";
+        EXPECT_EQ(e.overview_x, overview_x);
+        EXPECT_EQ(e.scratch_block, nullptr);
+        EXPECT_EQ(platform::free_memory(), 60000u);
+        EXPECT_TRUE(platform::driver_pointer_visible());
+        give_back();
+    }
+    // With room again the overview comes up.
+    set_mode(mode_map);
+    EXPECT_EQ(e.mode, mode_map);
+    set_mode(mode_plot);
+}
+
+TEST_F(OutOfMemory, AViewAskedForAfreshWithoutRoomForMapIsDrawnAsPlot) {
+    load_solid_tiles(3);
+    e.map.width = map_max_width;
+    e.map.height = map_max_height;
+    set_mode(mode_plot);
+    e.mode = mode_none;  // as a command does when it wants the view redrawn
+    leave_free(1000);
+    dismiss_message();
+    EXPECT_NO_THROW(set_mode(mode_map));
+    EXPECT_EQ(e.mode, mode_plot);
+    EXPECT_EQ(backend.tones_started, 1);
+}
+
+class DrawingEditorMemory : public OutOfMemory {
+protected:
+    void SetUp() override {
+        OutOfMemory::SetUp();
+        use_xms(true);
+        e.data_file_path = std::string(TESS_DATA_DIR) + "/VORADE.DAT";
+        e.map.width = 40;
+        e.map.height = 20;
+        for (int r = 1; r <= e.map.height; ++r)
+            for (int c = 1; c <= e.map.width; ++c) e.map.cell(c, r) = static_cast<std::uint8_t>(c % 9 + 1);
+        set_mode(mode_plot);
+    }
+    static bool panel_open() { return drawing::session().panel_open == 1; }
+    void click(int x, int y) {
+        user.press(x, y, 1);
+        user.skip(2);
+        user.press(x, y, 0);
+        user.skip(2);
+    }
+    void quit_editor() {
+        user.keys("\r");
+        user.until(panel_open);
+        user.skip(1);
+        user.press(292, 137, 1);
+        user.skip(2);
+        user.press(292, 137, 0);
+    }
+};
+
+TEST_F(DrawingEditorMemory, EditorWithoutRoomForTheOverviewAndPanelIsRefused) {
+    const std::vector<std::uint8_t> before = screen_copy();
+    const std::vector<std::uint8_t> map = cells();
+    leave_free(4 + 40 * 20);  // the overview fits, the panel picture does not
+    dismiss_message();
+    EXPECT_NO_THROW(map_drawing_editor());
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(backend.tones_started, 1);
+    EXPECT_EQ(e.mode, mode_plot);
+    EXPECT_TRUE(cells() == map);
+    EXPECT_TRUE(screen_copy() == before);
+}
+
+TEST_F(DrawingEditorMemory, CutWithoutRoomForTheClipIsRefusedAndTheEditorGoesOn) {
+    const std::vector<std::uint8_t> map = cells();
+    const int x0 = 160 - 20, y0 = 100 - 10;
+    user.until(panel_open);
+    const std::uint32_t heap = platform::free_memory();
+    user.then([this, heap] {
+        leave_free(700);  // one 30 x 15 clip picture of 454 bytes fits, not two
+        free_before_taking = heap;  // the editor gives back its own blocks too
+        return true;
+    });
+    user.skip(3);  // past the editor's wait for released buttons
+    click(292, 77);  // the cut tool
+    user.keys("\r");
+    user.skip(3);
+    user.press(x0 + 4, y0 + 4, 1);
+    user.skip(2);
+    user.press(x0 + 33, y0 + 18, 1);
+    user.skip(2);
+    user.press(x0 + 33, y0 + 18, 0);
+    dismiss_message();
+    user.then([] {
+        EXPECT_EQ(drawing::session().clip_colours, nullptr);
+        EXPECT_EQ(drawing::session().clip_tiles, nullptr);
+        EXPECT_EQ(drawing::session().tool, drawing::cut);
+        EXPECT_TRUE(platform::driver_pointer_visible());
+        return true;
+    });
+    user.skip(3);
+    // A smaller cut still fits and switches to pasting.
+    user.press(x0 + 1, y0 + 1, 1);
+    user.skip(2);
+    user.press(x0 + 5, y0 + 5, 1);
+    user.skip(2);
+    user.press(x0 + 5, y0 + 5, 0);
+    user.skip(3);
+    user.then([] { return drawing::session().tool == drawing::paste; });
+    quit_editor();
+    EXPECT_NO_THROW(map_drawing_editor());
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(backend.tones_started, 1);
+    EXPECT_TRUE(cells() == map);
+    EXPECT_EQ(e.mode, mode_map);
+    set_mode(mode_plot);
+}
+
+}  // namespace

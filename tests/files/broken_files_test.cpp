@@ -1,0 +1,191 @@
+// Broken files through the real LOAD commands (kind menu, typed name, loader):
+// map files cut at every field boundary of both layouts, oversized sizes and
+// counts, wrong versions, zero length, a folder, random bytes; type files short
+// or missing. A refused file leaves the whole model and the screen as they
+// were and the editor runs on; what is accepted is whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/load_save.h"
+#include "editor/screen_areas.h"
+#include "files/scripted_user.h"
+#include "formats/map_format.h"
+#include "kit/page.h"
+#include "kit/palette.h"
+#include "modes/mode_switch.h"
+#include "platform/mouse_driver.h"
+
+namespace {
+
+constexpr int map_y = 114, types_y = 138;
+
+enum class Kind { map, types };
+
+struct BrokenCase {
+    std::string name;
+    Kind kind;
+    std::string bytes;
+    bool folder = false;  // the name is a folder, not a file
+    bool accepted = false;
+};
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string u16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+formats::MapFile sample_map(std::uint16_t version, int objects) {
+    formats::MapFile m;
+    m.version = version;
+    m.width = 21;
+    m.height = 11;
+    m.cells.resize(std::size_t{m.width} * m.height);
+    for (std::size_t k = 0; k < m.cells.size(); ++k) m.cells[k] = static_cast<std::uint8_t>(k % 97 + 1);
+    for (int k = 0; k < tile_type_count; ++k) m.types[k] = static_cast<std::uint8_t>(k % 5 + 1);
+    for (int k = 0; k < objects; ++k)
+        m.objects.push_back({1, static_cast<std::uint16_t>(16 * k), 32, static_cast<std::uint16_t>(k + 1)});
+    return m;
+}
+
+// A deterministic stream of bytes, so every run breaks the files alike.
+std::string random_bytes(std::size_t count, std::uint32_t seed) {
+    std::string out(count, '\0');
+    for (char& c : out) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    return out;
+}
+
+// Every prefix that ends at a field boundary of the layout, and one byte
+// into each field: the reader must refuse them all.
+void add_cuts(std::vector<BrokenCase>& cases, const char* layout, const std::string& whole, bool old) {
+    const std::size_t size_bytes = old ? 1 : 2, record = old ? 6 : 7;
+    const std::size_t grid = 2 + 2 * size_bytes, types = grid + 21 * 11, count = types + 200, records = count + 2;
+    std::vector<std::size_t> cuts = {0, 1, 2, 2 + size_bytes, grid - 1, grid, grid + 1, types - 1, types,
+                                     types + 1, count - 1, count, count + 1, records, records + 1,
+                                     records + record - 1, records + record, whole.size() - 1};
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (std::size_t cut : cuts)
+        cases.push_back({std::string(layout) + "_cut_at_" + std::to_string(cut), Kind::map, whole.substr(0, cut)});
+}
+
+std::vector<BrokenCase> broken_cases() {
+    std::vector<BrokenCase> cases;
+    const std::string current = text_of(formats::write_map(sample_map(formats::map_version_current, 3)));
+    const std::string old = text_of(formats::write_map(sample_map(formats::map_version_old, 3)));
+    add_cuts(cases, "current", current, false);
+    add_cuts(cases, "old", old, true);
+    cases.push_back({"current_whole", Kind::map, current, false, true});
+    cases.push_back({"old_whole", Kind::map, old, false, true});
+    cases.push_back({"current_with_bytes_after", Kind::map, current + "more", false, true});
+
+    for (int version : {0, 8971, 8974, 0x0D23, 65535})
+        cases.push_back({"version_" + std::to_string(version), Kind::map, u16(version) + current.substr(2)});
+    const std::string after_size = current.substr(6);
+    for (auto [width, height] : {std::pair{321, 11}, {19, 11}, {21, 9}, {21, 201}, {0, 0}, {65535, 65535}})
+        cases.push_back({"size_" + std::to_string(width) + "x" + std::to_string(height), Kind::map,
+                         u16(formats::map_version_current) + u16(width) + u16(height) + after_size});
+    cases.push_back({"old_size_255x255", Kind::map, u16(formats::map_version_old) + "\xFF\xFF" + old.substr(4)});
+    const std::size_t count_at = 6 + 21 * 11 + 200;
+    for (int count : {1001, 65535, 4})
+        cases.push_back({"object_count_" + std::to_string(count), Kind::map,
+                         current.substr(0, count_at) + u16(count) + current.substr(count_at + 2)});
+    cases.push_back({"map_zero_length", Kind::map, ""});
+    cases.push_back({"map_folder", Kind::map, "", true});
+    for (std::uint32_t seed : {1u, 2u, 3u})
+        cases.push_back({"map_random_" + std::to_string(seed), Kind::map, random_bytes(300 + seed * 500, seed)});
+    cases.push_back({"map_random_after_version", Kind::map, u16(formats::map_version_current) + random_bytes(5000, 9)});
+
+    cases.push_back({"types_zero_length", Kind::types, ""});
+    cases.push_back({"types_199_bytes", Kind::types, std::string(199, '\x04')});
+    cases.push_back({"types_folder", Kind::types, "", true});
+    cases.push_back({"types_random_300", Kind::types, random_bytes(300, 5), false, true});
+    return cases;
+}
+
+// What a load may change: the whole model the user works on.
+struct Model {
+    std::vector<std::uint8_t> cells;
+    std::uint16_t width, height;
+    TypeTable types;
+    std::vector<std::uint8_t> objects;
+    std::string map_name, type_name, tile_name, object_name;
+    std::uint8_t mode;
+    std::uint16_t view_column, view_row;
+    std::vector<std::uint8_t> screen;
+    bool operator==(const Model&) const = default;
+};
+
+class BrokenFiles : public FilesTest, public ::testing::WithParamInterface<BrokenCase> {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        load_solid_tiles(20);
+        e.tile_file_name = "SOLID.SPR";
+        e.left_tile = 1;
+        e.right_tile = 2;
+        set_ui_greys();
+        set_palette_range(0, 255, e.palette);
+        e.map.width = 40;
+        e.map.height = 20;
+        for (int r = 1; r <= map_max_height; ++r)
+            for (int c = 1; c <= map_max_width; ++c) e.map.cell(c, r) = static_cast<std::uint8_t>((c + r) % 20 + 1);
+        e.tile_types.fill(9);
+        for (int k = 1; k <= 5; ++k) e.object(k) = ObjectRecord{1, 100, 100, static_cast<std::uint16_t>(k)};
+        set_mode(mode_plot);
+    }
+    Model model() const {
+        Model m{{e.map.cells, e.map.cells + map_cell_bytes}, e.map.width, e.map.height, e.tile_types, {},
+                e.map_file_name, e.type_file_name, e.tile_file_name, e.object_file_name, e.mode,
+                e.view_column, e.view_row, {screen_page(), screen_page() + page_bytes}};
+        for (const ObjectRecord& o : e.objects)
+            for (int v : {int{o.enabled}, o.world_x & 0xFF, o.world_x >> 8, o.world_y & 0xFF, o.world_y >> 8,
+                          o.image & 0xFF, o.image >> 8})
+                m.objects.push_back(static_cast<std::uint8_t>(v));
+        return m;
+    }
+};
+
+TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
+    const BrokenCase& c = GetParam();
+    const std::string name = c.kind == Kind::map ? "BROKEN.ZMP" : "BROKEN.TYP";
+    if (c.folder) std::filesystem::create_directory(folder.path() / name);
+    else make_file(name, c.bytes);
+    const Model before = model();
+
+    user.menu_click(160, c.kind == Kind::map ? map_y : types_y);
+    user.type_name(name);
+    EXPECT_NO_THROW(load_command());
+    EXPECT_TRUE(user.finished());
+
+    const Model after = model();
+    if (!c.accepted) {
+        EXPECT_TRUE(after == before) << "a refused file changed the model or the screen";
+        EXPECT_EQ(backend.tones_started, c.kind == Kind::types ? 1 : 0);  // a short type file beeps
+    } else if (c.kind == Kind::map) {
+        const auto parsed = formats::read_map(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(e.map.width, parsed->width);
+        EXPECT_EQ(e.map.height, parsed->height);
+        EXPECT_EQ(e.map_file_name, name);
+        EXPECT_EQ(e.mode, mode_map);
+        for (std::size_t k = 0; k < parsed->objects.size(); ++k) EXPECT_EQ(e.objects[k].image, parsed->objects[k].image);
+        EXPECT_EQ(e.objects[parsed->objects.size()].image, 0);
+    } else {
+        EXPECT_TRUE(std::equal(e.tile_types.begin(), e.tile_types.end(),
+                               reinterpret_cast<const std::uint8_t*>(c.bytes.data())));
+        EXPECT_TRUE(after.cells == before.cells && after.objects == before.objects);
+    }
+    // The editor runs on: the pointer is shown, the clip is a view's, and the next command works.
+    EXPECT_TRUE(platform::driver_pointer_visible() || e.mode == mode_map);
+    user.menu_click(160, 88, false);  // NONE
+    EXPECT_NO_THROW(load_command());
+    EXPECT_TRUE(user.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenFiles, ::testing::ValuesIn(broken_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
