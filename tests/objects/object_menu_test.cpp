@@ -268,3 +268,31 @@ TEST_F(ObjectMenu, DeletingTheObjectUnderTheCursorLeavesNoTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A four-digit image number is typed 8 pixels right of where the values are
+// drawn; once it is shown right-aligned, nothing of the typed digits is left
+// beyond the value, whatever number was typed before.
+TEST_F(ObjectMenu, TheWholeTypedFieldIsClearedBeforeTheValueIsShown) {
+    for (const char* typed : {"1000\r", "9999\r", "12\r"}) {
+        e.current_object = 3;
+        e.object(3) = ObjectRecord{1, 40, 50, 2};
+        std::vector<std::uint8_t> beyond_value;
+        const auto user = backend.on_poll;
+        backend.on_poll = [&](platform::TestBackend& b) {
+            if (beyond_value.empty() && acts_.size() == 2) {  // EXIT is pressed next: the menu is still up
+                for (int y = 56; y < 64; ++y)
+                    for (int x = 185; x < 193; ++x) beyond_value.push_back(screen_page()[y * 320 + x]);
+            }
+            user(b);
+        };
+        type_into(60, typed);
+        run_menu();
+        backend.on_poll = user;
+        ASSERT_EQ(beyond_value.size(), 64u) << typed;
+        for (std::uint8_t pixel : beyond_value) EXPECT_EQ(pixel, 254) << typed << ": a typed digit is left over";
+    }
+}
+
+}  // namespace
