@@ -56,7 +56,7 @@ void start_interface()
 {
     EditorState& s = editor();
 
-    // 1. The three pictures come out of the packed data file.
+    // The three pictures come out of the packed data file.
     BlockRef top_bar = nullptr;
     BlockRef bottom_bar = nullptr;
     BlockRef title = nullptr;
@@ -66,23 +66,22 @@ void start_interface()
     load_block_file("TESSELOR.BLK", title);
     set_library("");
 
-    // 2. Everything black, so the title can fade in.
+    // Everything black, so the title can fade in.
     for (int entry = 0; entry <= 255; ++entry) {
         set_rgb(static_cast<std::uint8_t>(entry), 0, 0, 0, s.palette);
     }
     set_palette_range(1, 251, s.palette);
 
-    // 3, 4. The name window is drawn once and cut out again to slide it in later.
+    // The name window is drawn once and cut out again to slide it in later.
     draw_window(window_x1, window_y1, window_x2, window_y2, 11, 8, 6);
     title_text_colours();
     draw_text(108, 14, "ZUL Tessellor");
     get_block(window_x1, window_y1, window_x2, window_y2, s.scratch_block);
 
-    // 5. The title picture.
     put_block(0, 0, title, opaque);
     free_block(title);
 
-    // 6, 7. The grey ramp fades in.
+    // The title's grey ramp fades in.
     for (int entry = 1; entry <= 15; ++entry) {
         const std::uint8_t grey = title_ramp[entry - 1];
         set_rgb(static_cast<std::uint8_t>(entry), grey, grey, grey, s.palette);
@@ -90,7 +89,7 @@ void start_interface()
     set_palette_range(ui_text_colour, ui_dark_grey, s.palette);
     title_fade_in(0, 15, s.palette, 10);
 
-    // 8. Nothing above row 65 is drawn, so the window emerges downward from behind it.
+    // Nothing above row 65 is drawn, so the window emerges downward from behind it.
     set_clip(0, slide_last_y, 319, 199);
     for (std::int16_t y = slide_first_y; y <= slide_last_y; ++y) {
         put_block(window_x1, y, s.scratch_block, opaque);
@@ -98,12 +97,12 @@ void start_interface()
     free_block(s.scratch_block);
     set_clip_to(whole_screen);
 
-    // 9..11. The version line under the name.
+    // The version line under the name, between two long pauses.
     platform::deliberate_pause_ms(2000);
     draw_text(93, 68, "   Version 1.5   ");
     platform::deliberate_pause_ms(2000);
 
-    // 12, 13. The bars are drawn while every colour is black.
+    // The bars are drawn while every colour is black.
     title_fade_out(0, 15, s.palette, 10);
     clear_page(0);
     put_block(0, 0, top_bar, opaque);
@@ -111,12 +110,12 @@ void start_interface()
     free_block(top_bar);
     free_block(bottom_bar);
 
-    // 14, 15. The work area is the clip rectangle from here on.
+    // The work area is the clip rectangle from here on.
     set_colour(0);
     set_clip_to(work_area);
     set_mode(mode_pick);
 
-    // 16..18. Interface colours, then the fade that shows it all.
+    // Interface colours, then the fade that shows it all.
     set_text_background(ui_mid_grey);
     set_text_colour(ui_text_colour);
     s.quit_requested = 0;
@@ -125,7 +124,6 @@ void start_interface()
     set_palette_range(15, 15, s.palette);
     title_fade_in(ui_text_colour, ui_dark_grey, s.palette, 15);
 
-    // 19.
     set_text_mode(2);
     mouse_show();
 }

@@ -184,11 +184,11 @@ void run_editor()
     }
     if (line.fast) platform::set_deliberate_waits(false);
 
-    // 1.
+    // The kit's settings and the XMS driver come before anything else.
     init_kit();
     xms_init_driver();
 
-    // 2. Nothing has been obtained yet, so there is nothing to give back.
+    // Nothing has been obtained yet, so there is nothing to give back.
     if (platform::free_memory() < required_memory) {
         platform::clear_text();
         platform::write_text_line("The ZUL Tessellor requires at least 300 Kb of conventional memory");
@@ -196,15 +196,15 @@ void run_editor()
         platform::end_process(0);
     }
 
-    // 3, 4.
+    // The folder to return to at the end, and the pause of every polling loop.
     s.start_directory = platform::get_directory().substr(0, directory_limit);
     s.loop_delay = parse_delay_argument(line.delay);
 
-    // 5, 6.
+    // Extended memory for the screen copies, and where the data file lies.
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     s.data_file_path = locate_data_file(installed_data_folder);
 
-    // 7.
+    // No mouse, no editor.
     bool present = false;
     std::uint16_t button_count = 0;
     mouse_init(present, button_count);
@@ -214,7 +214,7 @@ void run_editor()
                "Go buy a mouse right now, and then run this program.", 1);
     }
 
-    // 8. Only whether it opens matters; the library reader opens it again later.
+    // Only whether it opens matters; the library reader opens it again later.
     platform::FileHandle data_file = platform::open_file(s.data_file_path);
     if (!data_file) {
         refuse("Can't find data file VORADE.DAT, this file must be",
@@ -222,7 +222,7 @@ void run_editor()
     }
     platform::close_file(data_file);
 
-    // 9..11.
+    // Graphics mode, the editor state and its two off-screen pages.
     set_vga_mode();
     init_editor_state();
     mark_map_saved();
@@ -234,7 +234,7 @@ void run_editor()
         start_interface();
         open_command_line_files(line);
 
-        // 12. At least one step always runs.
+        // At least one step always runs.
         do {
             loop_step();
         } while (s.quit_requested == 0);

@@ -2,7 +2,7 @@
 // (/usr/share/consolefonts/, Debian package console-setup-linux):
 //   gzip -dc /usr/share/consolefonts/Lat15-VGA8.psf.gz > /tmp/font.psf
 //   tessellor-font-gen 8x8 /tmp/font.psf src/kit/font_8x8.cpp Lat15-VGA8.psf.gz
-// Codes 0..127 in the IBM PC character set; shapes the font lacks are blank.
+// Codes 0..127 in code page 437; shapes the font lacks are blank.
 #include "kit/text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Text in the 8 x 8 PC font: one 8 x 8 cell per byte, cut by the clip
+// Text in the 8 x 8 code page 437 font: one 8 x 8 cell per byte, cut by the clip
 // rectangle pixel by pixel.
 #include "kit/text.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Text in the 8 x 8 PC font, one character every 8 pixels.
+// Text in the 8 x 8 font of code page 437, one character every 8 pixels.
 #include <cstdint>
 #include <string_view>
 

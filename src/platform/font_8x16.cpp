@@ -2,7 +2,7 @@
 // (/usr/share/consolefonts/, Debian package console-setup-linux):
 //   gzip -dc /usr/share/consolefonts/Lat15-VGA16.psf.gz > /tmp/font.psf
 //   tessellor-font-gen 8x16 /tmp/font.psf src/platform/font_8x16.cpp Lat15-VGA16.psf.gz
-// Codes 0..255 in the IBM PC character set; shapes the font lacks are blank.
+// Codes 0..255 in code page 437; shapes the font lacks are blank.
 #include "platform/font_8x16.h"
 
 namespace platform {

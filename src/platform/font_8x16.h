@@ -1,5 +1,5 @@
 #pragma once
-// The 8 x 16 PC font of the text screen.
+// The 8 x 16 code page 437 font of the text screen.
 #include <cstdint>
 
 namespace platform {

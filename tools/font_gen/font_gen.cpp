@@ -1,5 +1,5 @@
 // Turns a Linux console font (PSF 1 or 2, already gunzipped) into a C++ table
-// of IBM PC character shapes, picking each glyph through the font's Unicode
+// of code page 437 character shapes, picking each glyph through the font's Unicode
 // table.
 //
 //   gzip -dc /usr/share/consolefonts/Lat15-VGA8.psf.gz > /tmp/Lat15-VGA8.psf
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         << "//   gzip -dc /usr/share/consolefonts/" << origin << " > /tmp/font.psf\n"
         << "//   tessellor-font-gen " << kind << " /tmp/font.psf " << argv[3] << " " << origin << "\n"
         << "// Codes 0.." << target.count - 1
-        << " in the IBM PC character set; shapes the font lacks are blank.\n"
+        << " in code page 437; shapes the font lacks are blank.\n"
         << "#include \"" << target.include << "\"\n\n";
     if (target.name_space) out << "namespace " << target.name_space << " {\n\n";
     out << "namespace {\n\nconst std::uint8_t glyphs[" << target.count << " * " << target.height
