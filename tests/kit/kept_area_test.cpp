@@ -9,8 +9,7 @@
 namespace {
 
 // Every byte differs from its neighbours, so an area put back one pixel off shows.
-void paint_busy_page(Page page)
-{
+void paint_busy_page(Page page) {
     for (int i = 0; i < page_bytes; ++i) page[i] = static_cast<std::uint8_t>((i * 7 + i / page_width) % 251);
 }
 
@@ -23,8 +22,7 @@ struct Case {
 
 }  // namespace
 
-TEST_F(KitTest, KeptAreaPutsTheScreenBackWhenItsScopeEndsOrWhenAsked)
-{
+TEST_F(KitTest, KeptAreaPutsTheScreenBackWhenItsScopeEndsOrWhenAsked) {
     const std::uint32_t free_at_start = platform::free_memory();
     paint_busy_page(page);
     const std::vector<std::uint8_t> before = copy_of(page);
@@ -43,7 +41,8 @@ TEST_F(KitTest, KeptAreaPutsTheScreenBackWhenItsScopeEndsOrWhenAsked)
     };
 
     // Corners in either order; an area cut by the page's edge.
-    for (const Case c : {Case{10, 20, 60, 50, false}, Case{60, 50, 10, 20, true}, Case{300, 190, 330, 210, false}}) {
+    for (const Case c :
+         {Case{10, 20, 60, 50, false}, Case{60, 50, 10, 20, true}, Case{300, 190, 330, 210, false}}) {
         SCOPED_TRACE(c.x1);
         {
             KeptArea kept(c.x1, c.y1, c.x2, c.y2);

@@ -10,50 +10,42 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(std::string_view prefix)
-{
+TempFolder::TempFolder(std::string_view prefix) {
     std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a folder like " + pattern);
     path_ = pattern;
 }
 
-TempFolder::TempFolder(Fixed, fs::path fixed) : path_(std::move(fixed))
-{
+TempFolder::TempFolder(Fixed, fs::path fixed) : path_(std::move(fixed)) {
     fs::remove_all(path_);
     fs::create_directories(path_);
 }
 
 TempFolder TempFolder::at(const fs::path& fixed) { return TempFolder(Fixed{}, fixed); }
 
-TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path_))
-{
-    other.path_.clear();
-}
+TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     if (path_.empty()) return;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }
 
-std::string TempFolder::write(const std::string& name, std::string_view bytes) const
-{
+std::string TempFolder::write(const std::string& name, std::string_view bytes) const {
     const fs::path file = path_ / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file.string();
 }
 
-std::string TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
-{
+std::string TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string TempFolder::read(const std::string& name) const { return file_bytes(path_ / name); }
 
-std::string file_bytes(const fs::path& file)
-{
+std::string file_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -16,12 +16,25 @@ using formats::Image;
 
 // A few plain colours; every other entry stays black.
 enum Colour : std::uint8_t {
-    black = 0, dark_green, green, light_green, dark_blue, blue, light_blue, sand,
-    dark_sand, grey, dark_grey, brown, dark_brown, red, white, yellow,
+    black = 0,
+    dark_green,
+    green,
+    light_green,
+    dark_blue,
+    blue,
+    light_blue,
+    sand,
+    dark_sand,
+    grey,
+    dark_grey,
+    brown,
+    dark_brown,
+    red,
+    white,
+    yellow
 };
 
-formats::PaletteBytes palette()
-{
+formats::PaletteBytes palette() {
     constexpr std::uint8_t rgb[16][3] = {
         {0, 0, 0},    {5, 25, 5},   {10, 40, 10}, {25, 55, 20}, {3, 8, 30},   {10, 20, 50},
         {30, 45, 63}, {55, 50, 30}, {45, 38, 20}, {40, 40, 40}, {22, 22, 22}, {35, 22, 10},
@@ -33,8 +46,7 @@ formats::PaletteBytes palette()
     return bytes;
 }
 
-Image filled(int width, int height, std::uint8_t colour)
-{
+Image filled(int width, int height, std::uint8_t colour) {
     Image image;
     image.width = static_cast<std::uint16_t>(width);
     image.height = static_cast<std::uint16_t>(height);
@@ -42,21 +54,18 @@ Image filled(int width, int height, std::uint8_t colour)
     return image;
 }
 
-void set(Image& image, int x, int y, std::uint8_t colour)
-{
+void set(Image& image, int x, int y, std::uint8_t colour) {
     if (x >= 0 && y >= 0 && x < image.width && y < image.height)
         image.pixels[static_cast<std::size_t>(y) * image.width + x] = colour;
 }
 
-void box(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour)
-{
+void box(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) set(image, x, y, colour);
 }
 
 // Every picture is lopsided on purpose, so a flipped or shifted copy shows.
-std::vector<Image> tiles()
-{
+std::vector<Image> tiles() {
     std::vector<Image> out;
 
     Image grass = filled(16, 16, green);
@@ -84,7 +93,8 @@ std::vector<Image> tiles()
     box(tree, 7, 11, 8, 15, dark_brown);
     for (int y = 1; y <= 11; ++y)
         for (int x = 2; x <= 13; ++x)
-            if ((x - 7) * (x - 7) + (y - 6) * (y - 6) <= 26) set(tree, x, y, (x + y) % 5 ? dark_green : light_green);
+            if ((x - 7) * (x - 7) + (y - 6) * (y - 6) <= 26)
+                set(tree, x, y, (x + y) % 5 ? dark_green : light_green);
     out.push_back(tree);
 
     Image path = filled(16, 16, brown);
@@ -109,8 +119,7 @@ std::vector<Image> tiles()
 }
 
 // Colour 0 is transparent in an object set.
-std::vector<Image> objects()
-{
+std::vector<Image> objects() {
     std::vector<Image> out;
 
     Image barrel = filled(16, 16, black);
@@ -131,8 +140,7 @@ std::vector<Image> objects()
 }
 
 // An island of 40 x 24 cells in water: sand shores, grass, a path, trees, a walled hut.
-formats::MapFile map()
-{
+formats::MapFile map() {
     formats::MapFile m;
     m.width = 40;
     m.height = 24;
@@ -163,15 +171,13 @@ formats::MapFile map()
     return m;
 }
 
-bool write(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
+bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
-formats::SpriteFile sprite_file(const std::vector<Image>& images)
-{
+formats::SpriteFile sprite_file(const std::vector<Image>& images) {
     formats::SpriteFile file;
     file.version = 1;
     file.palette = palette();
@@ -181,8 +187,7 @@ formats::SpriteFile sprite_file(const std::vector<Image>& images)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: tessellor-make-tiny-set DIR\n");
         return 2;

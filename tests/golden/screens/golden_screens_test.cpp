@@ -31,8 +31,7 @@ struct Picture {
 };
 
 // The pixels of a PNG file as 8-bit RGB; an empty picture when it cannot be read.
-Picture read_png(const fs::path& file)
-{
+Picture read_png(const fs::path& file) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     Picture picture;
@@ -50,8 +49,7 @@ Picture read_png(const fs::path& file)
 }
 
 // Where two pictures of one size differ: how many pixels, and the first.
-std::string differences(const Picture& a, const Picture& b)
-{
+std::string differences(const Picture& a, const Picture& b) {
     int count = 0, first = -1;
     for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
         if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2]) {
@@ -65,8 +63,7 @@ std::string differences(const Picture& a, const Picture& b)
     return text.str();
 }
 
-std::vector<std::string> options_of(const fs::path& scene)
-{
+std::vector<std::string> options_of(const fs::path& scene) {
     std::istringstream in(file_bytes(scene / "options.txt"));
     std::vector<std::string> options;
     for (std::string word; in >> word;) options.push_back(word);
@@ -77,12 +74,10 @@ std::vector<std::string> options_of(const fs::path& scene)
 // same one; a lock keeps parallel test runs (and both builds) out of each other's way.
 class SharedRunFolder {
 public:
-    SharedRunFolder() : lock_(::open("/tmp/tessellor-golden.lock", O_CREAT | O_RDWR, 0666))
-    {
+    SharedRunFolder() : lock_(::open("/tmp/tessellor-golden.lock", O_CREAT | O_RDWR, 0666)) {
         if (lock_ >= 0) ::flock(lock_, LOCK_EX);
     }
-    ~SharedRunFolder()
-    {
+    ~SharedRunFolder() {
         if (lock_ >= 0) ::close(lock_);
     }
     SharedRunFolder(const SharedRunFolder&) = delete;
@@ -94,8 +89,7 @@ private:
 
 class GoldenScreen : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(GoldenScreen, MatchesTheCommittedPicture)
-{
+TEST_P(GoldenScreen, MatchesTheCommittedPicture) {
     const fs::path scene = scenes / GetParam();
     const std::string script = file_bytes(scene / "script.txt");
     ASSERT_FALSE(script.empty()) << "no script in " << scene;
