@@ -6,7 +6,6 @@
 #include <iterator>
 #include <vector>
 
-#include <unistd.h>
 
 #include "editor/editor_state.h"
 #include "files/map_file.h"
@@ -16,6 +15,7 @@
 #include "kit/sprite_file.h"
 #include "platform/memory.h"
 #include "support/platform_fixture.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -66,18 +66,15 @@ protected:
         PlatformTest::SetUp();
         // The build writes the sample data; without it there is nothing to damage.
         ASSERT_TRUE(fs::exists(fs::path(TESS_DATA_DIR) / "TILES.SPR")) << "the data generator wrote no TILES.SPR";
-        folder = fs::temp_directory_path() / ("tess_damaged_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         init_kit();
         init_editor_state();
     }
     void TearDown() override {
         release_cell_buffer();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
         PlatformTest::TearDown();
     }
-    fs::path folder;
+    TempFolder temp{"tess-damaged"};
+    fs::path folder = temp.path();
 };
 
 TEST_F(DamagedFiles, SpriteFilesLoadWhatIsWholeAndLeakNothing) {

@@ -11,6 +11,7 @@
 
 #include "editor/editor_state.h"
 #include "formats/byte_io.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -64,15 +65,8 @@ protected:
         editor().map.height = 200;
         editor().tile_types.fill(0);
         editor().objects.fill(ObjectRecord{});
-        folder_ = fs::temp_directory_path() /
-                  ("tess_map_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        editor().map.cells = saved_cells_;
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { editor().map.cells = saved_cells_; }
 
     // Fills the grid, types and the given records with recognisable values.
     void fill_model(std::uint16_t width, std::uint16_t height, std::uint32_t seed) {
@@ -90,7 +84,8 @@ protected:
 
     std::vector<std::uint8_t> cells_;
     std::uint8_t* saved_cells_ = nullptr;
-    fs::path folder_;
+    TempFolder temp_{"tess-map"};
+    fs::path folder_ = temp_.path();
 };
 
 // The expected bytes of a version 8973 file of the current model.

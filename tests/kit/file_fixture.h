@@ -3,7 +3,6 @@
 // builders for block, sprite and library files.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "formats/library_format.h"
 #include "kit/library.h"
 #include "kit_fixture.h"
+#include "support/temp_folder.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -66,26 +66,13 @@ inline Bytes library_bytes(std::int32_t seed, std::string_view password,
 
 class FileKitTest : public KitTest {
    protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("tess_kit_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
     void TearDown() override {
         set_library("");
-        std::filesystem::remove_all(folder);
         KitTest::TearDown();
     }
     // Writes the bytes to a file of the folder and returns its full name.
-    std::string write(const std::string& name, const Bytes& bytes) {
-        const std::filesystem::path path = folder / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
+    std::string write(const std::string& name, const Bytes& bytes) { return temp.write(name, bytes); }
 
-    std::filesystem::path folder;
+    TempFolder temp{"tess-kit"};
+    std::filesystem::path folder = temp.path();
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/platform_fixture.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -24,17 +25,10 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tess-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         fs::current_path(folder);
     }
     void TearDown() override {
         fs::current_path(previous);
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
         PlatformTest::TearDown();
     }
     static void make_file(const fs::path& path, const std::string& content, fs::perms mode) {
@@ -58,8 +52,9 @@ protected:
         return names;
     }
 
+    TempFolder temp{"tess-atomic"};
+    fs::path folder = temp.path();
     fs::path previous;
-    fs::path folder;
 };
 
 constexpr auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;

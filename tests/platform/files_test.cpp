@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/platform_fixture.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -39,16 +40,10 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tess-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         fs::current_path(folder);
     }
     void TearDown() override {
         fs::current_path(previous);
-        std::error_code ignored;
-        fs::permissions(folder / "locked.typ", fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
         PlatformTest::TearDown();
     }
     static void make_file(const fs::path& path, const std::string& content = "x") {
@@ -73,8 +68,9 @@ protected:
         return result;
     }
 
+    TempFolder temp{"tess-files"};
+    fs::path folder = temp.path();
     fs::path previous;
-    fs::path folder;
 };
 
 TEST_F(FilesTest, OpenFindsAnExactNameFirstThenAnyCase) {

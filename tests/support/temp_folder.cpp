@@ -28,7 +28,12 @@ TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path
 
 TempFolder::~TempFolder() {
     if (path_.empty()) return;
+    // Files and folders a test locked are opened up again, so everything goes.
     std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    std::error_code walk;
+    for (fs::recursive_directory_iterator it(path_, walk), end; !walk && it != end; it.increment(walk))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A folder of a test's own under the system's temporary folder, empty at the
-// start and removed with everything in it at the end.
+// start and removed with everything in it at the end, locked files included.
 #include <cstdint>
 #include <filesystem>
 #include <string>
