@@ -9,11 +9,13 @@ set(fuzz_libraries
   block_file     tess_kit
   library_file   tess_kit
   runner_script  tess_headless
-  delay_argument tess_app)
+  delay_argument tess_app
+  png_file       tess_companion
+  tmx_file       tess_companion)
 
 # Libraries are built only when a target needs them.
 foreach(library tess_formats tess_platform tess_kit tess_xms tess_editor_state tess_modes
-                tess_files tess_objects tess_tools tess_app tess_headless tess_sdl)
+                tess_files tess_objects tess_tools tess_app tess_headless tess_sdl tess_companion)
   if(TARGET ${library})
     set_target_properties(${library} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()

@@ -2,8 +2,11 @@
 """Writes the committed seed corpus of the fuzz targets: small valid files of
 every format and a few broken ones. Run from anywhere; the files are rewritten
 byte for byte alike each time."""
+import base64
+import gzip
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -110,3 +113,61 @@ for name, text in {"decimal": "15", "hex": "$1F", "negative": "-$10", "blanks": 
                    "too_big": "2147483648", "smallest": "-2147483648", "letters": "abc",
                    "command_line": "15\0--tiles\0TILES.SPR\0DEMO.ZMP"}.items():
     put("delay_argument", name, text)
+
+
+def png(width, height, colour_type, rows, palette=None, alpha=None, depth=8):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0))
+    if palette:
+        out += chunk(b"PLTE", bytes(c for rgb in palette for c in rgb))
+    if alpha:
+        out += chunk(b"tRNS", bytes(alpha))
+    out += chunk(b"IDAT", zlib.compress(b"".join(b"\0" + row for row in rows)))
+    return out + chunk(b"IEND", b"")
+
+
+indexed = png(6, 2, 3, [bytes([0, 1, 2, 3, 1, 0]), bytes([3, 3, 2, 2, 1, 1])],
+              palette=[(0, 0, 0), (255, 0, 0), (0, 255, 0), (12, 34, 56)], alpha=[0])
+put("png_file", "indexed", indexed)
+put("png_file", "indexed_four_bits", png(4, 1, 3, [bytes([0x01, 0x23])], palette=[(k * 60, k, 0) for k in range(4)], depth=4))
+put("png_file", "rgba", png(2, 2, 6, [bytes([255, 0, 0, 255, 0, 0, 0, 0]), bytes([1, 2, 3, 4, 5, 6, 7, 8])]))
+put("png_file", "grey", png(3, 1, 0, [bytes([0, 128, 255])]))
+put("png_file", "cut_short", indexed[:60])
+put("png_file", "not_png", b"GIF89a" + bytes(20))
+
+
+def tmx(data_element, width=20, height=10, extra=""):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.10" orientation="orthogonal" renderorder="right-down" width="%d" height="%d" '
+            'tilewidth="16" tileheight="16" infinite="0" nextlayerid="3" nextobjectid="3">\n'
+            ' <tileset firstgid="1" source="t.tsx"/>\n'
+            ' <layer id="1" name="cells" width="%d" height="%d">\n  %s\n </layer>\n%s</map>\n'
+            % (width, height, width, height, data_element, extra))
+
+
+TSX = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+       '<tileset version="1.10" name="t" tilewidth="16" tileheight="16" tilecount="200" columns="20">\n'
+       ' <image source="t.png" width="320" height="160"/>\n'
+       ' <tile id="0"><properties><property name="type" type="int" value="7"/></properties></tile>\n'
+       ' <tile id="4"><properties><property name="type" type="int" value="2"/></properties></tile>\n'
+       '</tileset>\n')
+gids = [(k % 150) + 1 for k in range(200)]
+raw = b"".join(struct.pack("<I", g) for g in gids)
+csv = ",".join(map(str, gids))
+objects = (' <objectgroup id="2" name="objects">\n'
+           '  <object id="1" x="16" y="32" width="16" height="16"><properties>'
+           '<property name="record" type="int" value="1"/><property name="image" type="int" value="3"/>'
+           '<property name="enabled" type="int" value="1"/></properties></object>\n'
+           ' </objectgroup>\n')
+put("tmx_file", "csv", tmx('<data encoding="csv">%s</data>' % csv) + "\0" + TSX)
+put("tmx_file", "csv_objects", tmx('<data encoding="csv">%s</data>' % csv, extra=objects) + "\0" + TSX)
+put("tmx_file", "base64", tmx('<data encoding="base64">%s</data>' % base64.b64encode(raw).decode()) + "\0" + TSX)
+put("tmx_file", "base64_zlib", tmx('<data encoding="base64" compression="zlib">%s</data>'
+                                   % base64.b64encode(zlib.compress(raw)).decode()) + "\0" + TSX)
+put("tmx_file", "base64_gzip", tmx('<data encoding="base64" compression="gzip">%s</data>'
+                                   % base64.b64encode(gzip.compress(raw, mtime=0)).decode()) + "\0" + TSX)
+put("tmx_file", "xml_tiles", tmx("<data>%s</data>" % "".join('<tile gid="%d"/>' % g for g in gids)) + "\0" + TSX)
+put("tmx_file", "too_small", tmx('<data encoding="csv">1,2</data>', width=2, height=1) + "\0" + TSX)
+put("tmx_file", "flipped", tmx('<data encoding="csv">%s</data>' % csv.replace("1,", "2147483649,", 1)) + "\0" + TSX)
+put("tmx_file", "cut_short", tmx('<data encoding="csv">%s</data>' % csv)[:300])
