@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (address and undefined-behaviour
 # sanitizers, libFuzzer) and runs each for SECONDS (default 60), starting from
-# its committed seeds in tests/fuzz/corpus/<target>/. What a run finds is kept
+# its committed seeds in tests/fuzz/corpus/<target>/; names after SECONDS run
+# only those targets (scripts/fuzz.sh 600 map_file tmx_file). What a run finds is kept
 # in BUILD/corpus/<target>/; an input that fails lands in BUILD/crashes/<target>/
 # and the script fails. BUILD is build-fuzz, or $TESS_FUZZ_BUILD.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+shift || true
 build="${TESS_FUZZ_BUILD:-build-fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DTESS_FUZZ=ON -DTESS_TESTS=OFF -DTESS_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_all >/dev/null
 status=0
-for seeds in tests/fuzz/corpus/*/; do
-  name="$(basename "$seeds")"
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for seeds in tests/fuzz/corpus/*/; do names+=("$(basename "$seeds")"); done
+fi
+for name in "${names[@]}"; do
+  seeds="tests/fuzz/corpus/$name"
   corpus="$build/corpus/$name"
   crashes="$build/crashes/$name"
   log="$build/fuzz_$name.log"
