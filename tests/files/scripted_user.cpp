@@ -6,14 +6,11 @@
 
 void FilesTest::SetUp() {
     ModesTest::SetUp();
-    start_directory = platform::get_directory();
-    ASSERT_TRUE(platform::change_directory(folder.path().string()));
     backend.on_poll = [this](platform::TestBackend&) { user.poll(); };
 }
 
 void FilesTest::TearDown() {
     backend.on_poll = nullptr;
-    platform::change_directory(start_directory);
     ModesTest::TearDown();
 }
 

@@ -16,6 +16,6 @@ protected:
     std::string read_file(const std::string& name) const;
 
     HeadlessFolder folder;
+    EnteredFolder entered{folder.path()};
     ScriptedUser user;
-    std::string start_directory;
 };

@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 class AtomicWriteTest : public PlatformTest {
 protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        previous = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        PlatformTest::TearDown();
-    }
     static void make_file(const fs::path& path, const std::string& content, fs::perms mode) {
         std::ofstream(path, std::ios::binary) << content;
         fs::permissions(path, mode);
@@ -54,7 +45,7 @@ protected:
 
     TempFolder temp{"tess-atomic"};
     fs::path folder = temp.path();
-    fs::path previous;
+    EnteredFolder entered{folder};
 };
 
 constexpr auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;

@@ -37,15 +37,6 @@ TEST(MaskMatching, DosMasks) {
 // Each test runs in a fresh folder under /tmp, entered as the current directory.
 class FilesTest : public PlatformTest {
 protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        previous = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        PlatformTest::TearDown();
-    }
     static void make_file(const fs::path& path, const std::string& content = "x") {
         std::ofstream(path, std::ios::binary) << content;
     }
@@ -70,7 +61,7 @@ protected:
 
     TempFolder temp{"tess-files"};
     fs::path folder = temp.path();
-    fs::path previous;
+    EnteredFolder entered{folder};
 };
 
 TEST_F(FilesTest, OpenFindsAnExactNameFirstThenAnyCase) {

@@ -50,6 +50,13 @@ std::string TempFolder::write(const std::string& name, const std::vector<std::ui
 
 std::string TempFolder::read(const std::string& name) const { return file_bytes(path_ / name); }
 
+EnteredFolder::EnteredFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+
+EnteredFolder::~EnteredFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+}
+
 std::string file_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

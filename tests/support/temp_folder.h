@@ -33,5 +33,17 @@ private:
     std::filesystem::path path_;
 };
 
+// The process's current directory moved into a folder while the guard lives.
+class EnteredFolder {
+public:
+    explicit EnteredFolder(const std::filesystem::path& folder);
+    ~EnteredFolder();
+    EnteredFolder(const EnteredFolder&) = delete;
+    EnteredFolder& operator=(const EnteredFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // The whole content of any file; empty when it cannot be read.
 std::string file_bytes(const std::filesystem::path& file);
