@@ -53,12 +53,11 @@ bool model_changed_since_saved() {
     if (e.tile_types != s.types) return true;
     if (!std::equal(e.objects.begin(), e.objects.end(), s.objects.begin(), same)) return true;
     if (e.map.cells == nullptr) return false;
-    const std::uint16_t width = width_of(e.map);
+    const std::size_t width = width_of(e.map);
+    if (s.cells.size() != width * height_of(e.map)) return true;  // kept while there was no map
     for (int row = 1; row <= height_of(e.map); ++row) {
-        const std::uint8_t* kept = s.cells.data() + std::size_t(row - 1) * width;
-        if (s.cells.size() < std::size_t(row) * width ||
-            !std::equal(kept, kept + width, &e.map.cell(1, row)))
-            return true;
+        const auto kept = s.cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * width);
+        if (!std::equal(kept, kept + static_cast<std::ptrdiff_t>(width), &e.map.cell(1, row))) return true;
     }
     return false;
 }
