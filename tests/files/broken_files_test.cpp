@@ -1,12 +1,16 @@
 // Broken files through the real LOAD commands (kind menu, typed name, loader):
 // map files cut at every field boundary of both layouts, oversized sizes and
 // counts, wrong versions, zero length, a folder, random bytes; type files short
-// or missing. A refused file leaves the whole model and the screen as they
-// were and the editor runs on; what is accepted is whole.
+// or missing; sprite files cut in every part, with a wrong signature, too many
+// or too large records, or more images than the memory holds. A refused map or
+// type file leaves the whole model and the screen as they were; a refused
+// sprite file empties its set as the format requires, records no name and says
+// so; the rest of the model stays, and the editor runs on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +18,16 @@
 #include "editor/screen_areas.h"
 #include "files/scripted_user.h"
 #include "formats/map_format.h"
+#include "formats/sprite_format.h"
 #include "kit/page.h"
 #include "kit/palette.h"
+#include "kit/sprite_file.h"
 #include "modes/mode_switch.h"
 #include "platform/mouse_driver.h"
 
 namespace {
 
-constexpr int map_y = 114, types_y = 138;
+constexpr int tiles_y = 102, map_y = 114, objects_y = 126, types_y = 138;
 
 enum class Kind { map, types };
 
@@ -118,7 +124,7 @@ struct Model {
     bool operator==(const Model&) const = default;
 };
 
-class BrokenFiles : public FilesTest, public ::testing::WithParamInterface<BrokenCase> {
+class BrokenFilesBase : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
@@ -147,6 +153,8 @@ protected:
         return m;
     }
 };
+
+class BrokenFiles : public BrokenFilesBase, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
     const BrokenCase& c = GetParam();
@@ -186,6 +194,113 @@ TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenFiles, ::testing::ValuesIn(broken_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+enum class SpriteOutcome { loaded, load_failed, not_enough_memory, cannot_open };
+
+struct BrokenSpriteCase {
+    std::string name;
+    bool objects;  // the object set, else the tile set
+    std::string bytes;
+    SpriteOutcome outcome;
+    int images = 0;  // images in the set after a load
+    bool folder = false;
+};
+
+std::string sprite_bytes(const std::vector<std::optional<formats::Image>>& slots) {
+    formats::SpriteFile file;
+    for (int k = 0; k < 768; ++k) file.palette[k] = static_cast<std::uint8_t>(k % 64);
+    file.slots = slots;
+    return text_of(formats::write_sprites(file));
+}
+
+formats::Image image(int width, int height) {
+    return {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+            std::vector<std::uint8_t>(std::size_t(width) * height, 5)};
+}
+
+std::vector<BrokenSpriteCase> broken_sprite_cases() {
+    using O = SpriteOutcome;
+    const std::string three = sprite_bytes({image(16, 16), std::nullopt, image(8, 4)});
+    std::vector<BrokenSpriteCase> cases = {
+        {"whole", false, three, O::loaded, 2},
+        {"zero_length", false, "", O::load_failed},
+        {"cut_in_version", false, three.substr(0, 1), O::load_failed},
+        {"cut_in_signature", false, three.substr(0, 9), O::load_failed},
+        {"cut_in_palette", true, three.substr(0, 400), O::load_failed},
+        {"cut_before_count", false, three.substr(0, 783), O::loaded, 0},
+        {"cut_in_first_image", false, three.substr(0, 785 + 6 + 100), O::loaded, 0},
+        {"cut_in_last_image", true, three.substr(0, three.size() - 1), O::loaded, 1},
+        {"signature_in_lower_case", false, three.substr(0, 2) + " sprite file " + three.substr(15), O::load_failed},
+        {"random_bytes", true, random_bytes(2000, 7), O::load_failed},
+        {"record_too_large_for_a_block", false, sprite_bytes({image(16, 16), image(300, 220)}), O::loaded, 1},
+        {"more_records_than_slots", true,
+         sprite_bytes(std::vector<std::optional<formats::Image>>(1200, image(1, 1))), O::loaded, 1000},
+        // Seven images of 250 x 250: more than the free memory of a fresh editor.
+        {"more_than_the_memory", false, sprite_bytes(std::vector<std::optional<formats::Image>>(7, image(250, 250))),
+         O::not_enough_memory},
+        {"a_folder", true, "", O::cannot_open, 0, true},
+    };
+    return cases;
+}
+
+class BrokenSpriteFiles : public BrokenFilesBase, public ::testing::WithParamInterface<BrokenSpriteCase> {};
+
+TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
+    const BrokenSpriteCase& c = GetParam();
+    const std::string name = "BROKEN.SPR";
+    if (c.folder) std::filesystem::create_directory(folder.path() / name);
+    else make_file(name, c.bytes);
+    e.object_file_name = "SOLID.SPR";
+    for (int k = 1; k <= 3; ++k) e.object_sprites.slot(k) = solid_block(8, 8, 9);
+    SpriteTable& set = c.objects ? e.object_sprites : e.tile_sprites;
+    std::string& set_name = c.objects ? e.object_file_name : e.tile_file_name;
+    SpriteTable& other = c.objects ? e.tile_sprites : e.object_sprites;
+    const BlockRef other_first = other.slot(1);
+    const Model before = model();
+    const Palette palette = e.palette;
+
+    user.menu_click(160, c.objects ? objects_y : tiles_y);
+    user.type_name(name);
+    const bool says_so = c.outcome == SpriteOutcome::load_failed || c.outcome == SpriteOutcome::not_enough_memory;
+    if (says_so) {
+        user.until([] { return pixel(106, 96) == 253 && pixel(214, 112) == 255; });
+        user.press(160, 100, 1);
+        user.skip(2);
+        user.press(160, 100, 0);
+    }
+    EXPECT_NO_THROW(load_command());
+    EXPECT_TRUE(user.finished());
+
+    int images = 0;
+    for (int slot = 1; slot <= sprite_slots; ++slot) images += set.filled(slot) ? 1 : 0;
+    const Model after = model();
+    EXPECT_TRUE(after.cells == before.cells && after.types == before.types && after.objects == before.objects &&
+                after.map_name == before.map_name && after.type_name == before.type_name);
+    EXPECT_EQ(other.slot(1), other_first) << "the other set was touched";
+    EXPECT_EQ(backend.tones_started, c.outcome == SpriteOutcome::loaded ? 0 : 1);
+    switch (c.outcome) {
+    case SpriteOutcome::loaded:
+        EXPECT_EQ(set_name, name);
+        EXPECT_EQ(images, c.images);
+        break;
+    case SpriteOutcome::cannot_open:
+        EXPECT_EQ(set_name, "SOLID.SPR");
+        EXPECT_GT(images, 0) << "a file that cannot be opened keeps the set";
+        EXPECT_TRUE(e.palette == palette);
+        break;
+    default:
+        EXPECT_EQ(set_name, "SOLID.SPR") << "a refused file was recorded";
+        EXPECT_EQ(images, 0);
+        EXPECT_TRUE(e.palette == palette);
+        break;
+    }
+    user.menu_click(160, 88, false);  // NONE: the editor runs on
+    EXPECT_NO_THROW(load_command());
+    EXPECT_TRUE(user.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenSpriteFiles, ::testing::ValuesIn(broken_sprite_cases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
