@@ -2,7 +2,10 @@
 
 #include <fstream>
 
-#include "platform/files.h"
+#include "editor/screen_areas.h"
+#include "kit/palette.h"
+#include "modes/map_mode.h"
+#include "modes/mode_switch.h"
 
 void FilesTest::SetUp() {
     ModesTest::SetUp();
@@ -12,6 +15,17 @@ void FilesTest::SetUp() {
 void FilesTest::TearDown() {
     backend.on_poll = nullptr;
     ModesTest::TearDown();
+}
+
+void FilesTest::start_over_sample_data() {
+    folder.copy_data();
+    load_solid_tiles(200);
+    analyse_tile_colours();
+    e.left_tile = 1;
+    e.right_tile = 2;
+    set_ui_greys();
+    set_palette_range(0, 255, e.palette);
+    set_mode(mode_pick);
 }
 
 void FilesTest::make_file(const std::string& name, const std::string& bytes) {

@@ -11,6 +11,9 @@ class FilesTest : public ModesTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The sample data copied into the folder; 200 solid tiles, the interface
+    // colours and PICK mode on the screen.
+    void start_over_sample_data();
     // Writes `bytes` into a file of the test folder.
     void make_file(const std::string& name, const std::string& bytes = "x");
     std::string read_file(const std::string& name) const;

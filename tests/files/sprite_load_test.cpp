@@ -39,14 +39,7 @@ class SpriteLoadTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        folder.copy_data();
-        load_solid_tiles(200);
-        analyse_tile_colours();
-        e.left_tile = 1;
-        e.right_tile = 2;
-        set_ui_greys();
-        set_palette_range(0, 255, e.palette);
-        set_mode(mode_pick);
+        start_over_sample_data();
     }
     // LOAD, the kind, the name; then the message window, read while it is
     // open and closed with a key.
