@@ -1,5 +1,7 @@
 // Scan-line flood fill with its work stack in dynamic memory, so deep fills
-// never consume the call stack.
+// never consume the call stack. The stack comes from the heap while it has
+// room and from spare memory beyond it after that, so a fill on a full heap
+// still finishes.
 #include <cstring>
 #include <new>
 
@@ -15,10 +17,15 @@ struct FillNode {
     std::int16_t left = 0;
     std::int16_t right = 0;
     FillNode* next = nullptr;
+    bool spare = false;  // taken beyond the heap
 };
 
 FillNode* push_node(FillNode* below, int x, int y) {
-    auto* node = new (platform::allocate(sizeof(FillNode))) FillNode;
+    std::uint8_t* place = platform::try_allocate(sizeof(FillNode));
+    const bool spare = place == nullptr;
+    if (spare) place = new std::uint8_t[sizeof(FillNode)];
+    auto* node = new (place) FillNode;
+    node->spare = spare;
     node->x = static_cast<std::int16_t>(x);
     node->y = static_cast<std::int16_t>(y);
     node->next = below;
@@ -27,8 +34,11 @@ FillNode* push_node(FillNode* below, int x, int y) {
 
 FillNode* pop_node(FillNode* top) {
     FillNode* below = top->next;
+    const bool spare = top->spare;
     top->~FillNode();
-    platform::release(reinterpret_cast<std::uint8_t*>(top), sizeof(FillNode));
+    auto* place = reinterpret_cast<std::uint8_t*>(top);
+    if (spare) delete[] place;
+    else platform::release(place, sizeof(FillNode));
     return below;
 }
 

@@ -13,6 +13,7 @@
 #include "formats/map_format.h"
 #include "formats/sprite_format.h"
 #include "kit/page.h"
+#include "kit/shapes.h"
 #include "modes/mode_switch.h"
 #include "platform/memory.h"
 #include "platform/mouse_driver.h"
@@ -100,6 +101,31 @@ TEST_F(OutOfMemory, AViewAskedForAfreshWithoutRoomForMapIsDrawnAsPlot) {
     EXPECT_NO_THROW(set_mode(mode_map));
     EXPECT_EQ(e.mode, mode_plot);
     EXPECT_EQ(backend.tones_started, 1);
+}
+
+// The drawing editor's flood fill keeps its work list on the heap; a fill
+// that needs more than is free (this one about 32000 entries) finishes all the
+// same and gives it all back.
+TEST_F(OutOfMemory, FloodFillOnAFullHeapFinishes) {
+    const auto maze = [] {
+        set_page(editor().work_page);
+        set_clip(0, 0, 319, 199);
+        // Comb teeth from alternate sides: every tooth is a span of its own.
+        for (int y = 0; y < page_height; ++y)
+            for (int x = 0; x < page_width; ++x)
+                editor().work_page[y * page_width + x] = (x % 2 == 1 && (x % 4 == 1 ? y > 0 : y < 199)) ? 9 : 1;
+        set_colour(5);
+    };
+    maze();
+    const std::vector<std::uint8_t> before(e.work_page, e.work_page + page_bytes);
+    leave_free(0);
+    EXPECT_NO_THROW(flood_fill(0, 0));
+    // The corridors form one snake through the whole page: every 1 becomes 5.
+    for (int i = 0; i < page_bytes; ++i)
+        ASSERT_EQ(e.work_page[i], before[i] == 1 ? 5 : 9) << "pixel " << i % page_width << "," << i / page_width;
+    EXPECT_EQ(platform::free_memory(), 0u);
+    set_page(screen_page());
+    set_clip(0, 8, 319, 167);
 }
 
 class DrawingEditorMemory : public OutOfMemory {
