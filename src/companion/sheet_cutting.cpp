@@ -36,8 +36,8 @@ struct Cell {
     bool empty = true;
 };
 
-// The sheet's pixels in one cell, row by row, with what a transparent pixel
-// stands for: black for tiles, a placeholder for objects (set to 0 afterwards).
+// The sheet cut into cells; visits every pixel of the cells that are not
+// empty with the cell's number, the pixel's place in the cell and in the sheet.
 struct Grid {
     const PngPicture& sheet;
     const SheetOptions& options;

@@ -14,17 +14,10 @@ namespace {
 using companion::PngPicture;
 using companion::Rgba;
 
-// Clicks are held for two polls, so one of them is a loop step's mouse read.
-std::string click(int x, int y) {
-    return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npolls 2\nmouse " + std::to_string(x) + " " +
-           std::to_string(y) + " 0\npolls 4\n";
+// A runner script kept beside these tests.
+std::string source_script(const char* name) {
+    return read_text(std::string(TESS_SOURCE_DIR) + "/tests/companion/" + name);
 }
-
-// LOAD, the kind at menu row y, a typed name.
-std::string load(int kind_y, const std::string& name) {
-    return click(70, 180) + click(160, kind_y) + "key F1\ntype " + name + "\nkey Enter\npolls 20\n";
-}
-constexpr int kind_tiles = 102, kind_map = 114, kind_objects = 126;
 
 Rgba pixel(const PngPicture& picture, int x, int y) { return picture.rgba[std::size_t(y) * picture.width + x]; }
 
@@ -39,15 +32,8 @@ TEST(ToolInTheEditor, ATrueColourSheetBecomesATileSetTheEditorPaintsWith) {
     EXPECT_NE(made.out.find("quantised"), std::string::npos) << made.out;
     EXPECT_NE(made.out.find("mean square error"), std::string::npos) << made.out;
 
-    // Tile 37 is chosen in PICK (grid cell 17, 2) and painted into map cell (3, 4).
-    const std::string script = "polls 3000\n" + load(kind_tiles, "sheet.spr") +
-                               "expect state tile_file_name SHEET.SPR\n"
-                               "expect state mode 1\n" +
-                               click(16 * 17 - 8, 16 * 2) + "expect state left_tile 37\n" + click(260, 3) +
-                               "expect state mode 2\n" + click(40, 56) +
-                               "expect cell 3 4 37\n"
-                               "screenshot painted.png\n"
-                               "key F10\npolls 5\n";
+    const std::string script = source_script("paint_with_sheet_script.txt");
+    ASSERT_FALSE(script.empty());
     const RunResult run = folder.headless(script);
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
@@ -76,25 +62,8 @@ TEST(ToolInTheEditor, Map2pngMatchesThePlotViewWithObjectsAndTheOverview) {
     const RunResult overview = folder.tool({"map2png", "DEMO.ZMP", "TILES.SPR", "overview.png", "--overview"});
     ASSERT_EQ(overview.exit_code, 0) << overview.err;
 
-    // The 64 x 40 sample map's overview lies at (128, 80); a click at (140, 90)
-    // opens PLOT on column 13, row 11, where several objects stand; object mode
-    // then draws them with their numbers.
-    const std::string script = "polls 3000\n" + load(kind_tiles, "tiles.spr") + load(kind_objects, "objects.spr") +
-                               load(kind_map, "demo.zmp") +
-                               "expect state mode 3\n"
-                               "mouse 140 90\npolls 4\n"
-                               "screenshot map.png\n"
-                               "mouse 140 90 1\npolls 4\nmouse 140 90 0\npolls 2\n"
-                               "expect state mode 2\n"
-                               "expect state view_column 13\n"
-                               "expect state view_row 11\n"
-                               "mouse 100 100\npolls 4\n" +
-                               click(120, 192) +
-                               "expect state object_mode 1\n"
-                               "expect state pointer_outside 1\n"
-                               "expect state numbers_shown 1\n"
-                               "screenshot plot.png\n"
-                               "key F10\npolls 5\n";
+    const std::string script = source_script("map2png_views_script.txt");
+    ASSERT_FALSE(script.empty());
     const RunResult run = folder.headless(script);
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
