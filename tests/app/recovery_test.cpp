@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"close_after_painting", paint, "close\n", true},
                       ExitCase{"close_in_the_load_menu", paint + open_load_menu, "close\n", true},
                       ExitCase{"second_close_at_once", paint, "close\nclose\n", true},
+                      ExitCase{"f10_after_the_painting_was_undone", paint + "key Ctrl+Z\npolls 3\nexpect cell 3 3 16\n",
+                               "key F10\n", false},
                       ExitCase{"f10_without_changes", look, "key F10\n", false},
                       ExitCase{"close_without_changes", look, "close\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
