@@ -128,6 +128,15 @@ int main(int argc, char** argv) {
     cmd->add_option("FILE", files, "the files")->required();
     cmd->callback([&] { code = companion::info(files, out, err); });
 
+    // A word where the subcommand belongs that names none is said so, not taken for a missing one.
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->get_name() == argv[1];
+        if (!known) {
+            err << "tessellor-tool: " << argv[1] << " is not a subcommand; see tessellor-tool --help\n";
+            return 1;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -211,6 +211,9 @@ TEST(ToolCommandLine, EverySubcommandHasHelpAndBadArgumentsGiveOneLine) {
     }
     const RunResult nothing = folder.tool({});
     EXPECT_NE(nothing.exit_code, 0);
+    const RunResult unknown = folder.tool({"png2tmx", "a.png"});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_EQ(unknown.err, "tessellor-tool: png2tmx is not a subcommand; see tessellor-tool --help\n");
     const RunResult overview = folder.tool({"map2png", "A.ZMP", "B.SPR", "c.png", "--overview", "--numbers"});
     EXPECT_NE(overview.exit_code, 0);
     EXPECT_EQ(std::count(overview.err.begin(), overview.err.end(), '\n'), 1) << overview.err;
