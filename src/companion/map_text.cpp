@@ -17,21 +17,22 @@ std::string map_to_csv(const formats::MapFile& map) {
     return text;
 }
 
+// One key a line, one row of cells and one object a line, so files compare line by line.
 std::string map_to_json(const formats::MapFile& map) {
     using Json = nlohmann::ordered_json;
-    Json out;
-    out["width"] = map.width;
-    out["height"] = map.height;
-    out["version"] = map.version;
-    Json cells = Json::array();
+    std::string text = "{\n";
+    text += "  \"width\": " + std::to_string(map.width) + ",\n";
+    text += "  \"height\": " + std::to_string(map.height) + ",\n";
+    text += "  \"version\": " + std::to_string(map.version) + ",\n";
+    text += "  \"cells\": [\n";
     for (int row = 1; row <= map.height; ++row) {
         Json line = Json::array();
         for (int column = 1; column <= map.width; ++column) line.push_back(map.cell(column, row));
-        cells.push_back(std::move(line));
+        text += "    " + line.dump() + (row < map.height ? ",\n" : "\n");
     }
-    out["cells"] = std::move(cells);
-    out["tile_types"] = map.types;
-    Json objects = Json::array();
+    text += "  ],\n";
+    text += "  \"tile_types\": " + Json(map.types).dump() + ",\n";
+    std::vector<std::string> objects;
     for (std::size_t k = 0; k < map.objects.size(); ++k) {
         const formats::ObjectRecord& record = map.objects[k];
         if (record.image == 0) continue;
@@ -39,10 +40,13 @@ std::string map_to_json(const formats::MapFile& map) {
                                {"image", record.image},
                                {"enabled", record.enabled},
                                {"x", record.world_x},
-                               {"y", record.world_y}});
+                               {"y", record.world_y}}
+                              .dump());
     }
-    out["objects"] = std::move(objects);
-    return out.dump() + "\n";
+    text += "  \"objects\": [";
+    for (std::size_t k = 0; k < objects.size(); ++k) text += (k ? ",\n    " : "\n    ") + objects[k];
+    text += objects.empty() ? "]\n" : "\n  ]\n";
+    return text + "}\n";
 }
 
 }  // namespace companion
