@@ -68,6 +68,14 @@ HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<
     return result;
 }
 
+HeadlessResult HeadlessFolder::run_source_script(const std::string& relative_path,
+                                                 const std::vector<std::string>& options)
+{
+    const std::string script = read_source_script(relative_path);
+    if (script.empty()) return HeadlessResult{-1, {}, "cannot read the script " + relative_path};
+    return run(script, options);
+}
+
 bool has_line(const std::string& text, const std::string& line)
 {
     for (const std::string& found : lines_of(text)) {

@@ -29,6 +29,10 @@ public:
     // written into a file beside the folder first, and relative screenshot
     // names land beside the folder too (see files()).
     HeadlessResult run(const std::string& script, const std::vector<std::string>& options = {});
+    // Runs a script kept in the source tree (a path below the top folder); a
+    // script that cannot be read ends with exit code -1 and says so in `err`.
+    HeadlessResult run_source_script(const std::string& relative_path,
+                                     const std::vector<std::string>& options = {});
     // Where the script, the captured output and relative screenshots go.
     const std::filesystem::path& files() const { return files_.path(); }
 

@@ -383,12 +383,10 @@ INSTANTIATE_TEST_SUITE_P(LoadSave, OverMap,
 namespace {
 
 TEST(LoadSaveScript, LoadsSavesAndLoadsBackWithAndWithoutExtendedMemory) {
-    const std::string text = read_source_script("tests/files/load_save_script.txt");
-    ASSERT_FALSE(text.empty());
     for (const auto& options : {std::vector<std::string>{}, std::vector<std::string>{"--no-xms"}}) {
         HeadlessFolder folder;
         folder.copy_data();
-        const HeadlessResult result = folder.run(text, options);
+        const HeadlessResult result = folder.run_source_script("tests/files/load_save_script.txt", options);
         EXPECT_EQ(result.exit_code, 0) << result.err;
         std::ifstream copy(folder.path() / "COPY.ZMP", std::ios::binary), demo(folder.path() / "DEMO.ZMP", std::ios::binary);
         const std::string saved((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());

@@ -85,12 +85,10 @@ TEST_F(SampleViews, PlotAndMapShowTheSampleMap) {
 }
 
 TEST(ViewsScript, RoundTripThroughTheViewsWithAndWithoutExtendedMemory) {
-    const std::string text = read_source_script("tests/modes/views_round_trip.txt");
-    ASSERT_FALSE(text.empty());
     for (const auto& options : {std::vector<std::string>{}, std::vector<std::string>{"--no-xms"}}) {
         HeadlessFolder folder;
         folder.copy_data();
-        const HeadlessResult result = folder.run(text, options);
+        const HeadlessResult result = folder.run_source_script("tests/modes/views_round_trip.txt", options);
         EXPECT_EQ(result.exit_code, 0) << result.err;
     }
 }
