@@ -40,8 +40,10 @@ void save_under(SpriteSlot& slot, const Rect& r) {
     slot.saved_x = static_cast<std::int16_t>(x1);
     slot.saved_y = static_cast<std::int16_t>(y1);
     if (x1 > x2 || y1 > y2) return;  // wholly off the page: nothing to keep
-    get_block(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
-              static_cast<std::int16_t>(y2), slot.background);
+    // An image as large as a user's object set may hold can outgrow a full heap;
+    // without its background kept the image is then not drawn (see draw_sprites).
+    try_get_block(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
+                  static_cast<std::int16_t>(y2), slot.background);
 }
 
 // Widens the dirty rectangle so it covers the candidate too, then clamps it to the page.
@@ -132,7 +134,9 @@ void draw_sprites() {
     std::uint32_t total = 0;
     for (const SpriteSlot& slot : e.slots) {
         if (slot.state != sprite_shown) continue;
-        if (images.filled(slot.image)) put_block(slot.x, slot.y, images.slot(slot.image), 1);
+        // Only over a kept background, so erasing always leaves the picture whole.
+        if (images.filled(slot.image) && slot.background != nullptr)
+            put_block(slot.x, slot.y, images.slot(slot.image), 1);
         total += static_cast<std::uint32_t>((slot.dirty_x2 - slot.dirty_x1) * (slot.dirty_y2 - slot.dirty_y1));
     }
     if (total >= 64000) {

@@ -15,6 +15,7 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "modes/mode_switch.h"
+#include "objects/sprite_overlay.h"
 #include "platform/memory.h"
 #include "platform/mouse_driver.h"
 #include "tools/drawing_editor.h"
@@ -126,6 +127,35 @@ TEST_F(OutOfMemory, FloodFillOnAFullHeapFinishes) {
     EXPECT_EQ(platform::free_memory(), 0u);
     set_page(screen_page());
     set_clip(0, 8, 319, 167);
+}
+
+// The object cursor keeps the picture under its image, as large as the object
+// set's images; on a full heap the image is not drawn and nothing is left behind.
+TEST_F(OutOfMemory, ObjectCursorOnAFullHeapLeavesThePictureWhole) {
+    load_solid_tiles(3);
+    set_mode(mode_plot);
+    e.object_sprites.slot(1) = solid_block(250, 150, 7);
+    init_sprites();
+    const std::vector<std::uint8_t> picture(e.backdrop_page, e.backdrop_page + page_bytes);
+    leave_free(1000);
+    EXPECT_NO_THROW({
+        sprite_on(1, 30, 20, 1);
+        draw_sprites();
+        erase_sprites();
+        sprite_on(1, 60, 40, 1);
+        draw_sprites();
+        erase_sprites();
+        sprite_off(1);
+        draw_sprites();
+    });
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), e.backdrop_page));
+    give_back();
+    sprite_on(1, 30, 20, 1);  // with room the image is drawn
+    draw_sprites();
+    EXPECT_EQ(e.backdrop_page[100 * page_width + 100], 7);
+    release_sprites();
+    free_block(e.object_sprites.slot(1));
+    set_page(screen_page());
 }
 
 class DrawingEditorMemory : public OutOfMemory {
