@@ -83,9 +83,10 @@ void BM_ToolPng2spr256Tiles(benchmark::State& state) {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const int tile = y / 16 * 16 + x / 16;
-            sheet.rgba[std::size_t(y) * 256 + x] = {static_cast<std::uint8_t>(tile * 37 + x % 16 * 9),
-                                                    static_cast<std::uint8_t>(tile * 11 + y % 16 * 13),
-                                                    static_cast<std::uint8_t>(255 - tile * 5 - (x + y) % 16 * 7), 255};
+            sheet.rgba[std::size_t(y) * 256 + x] = {
+                static_cast<std::uint8_t>(tile * 37 + x % 16 * 9),
+                static_cast<std::uint8_t>(tile * 11 + y % 16 * 13),
+                static_cast<std::uint8_t>(255 - tile * 5 - (x + y) % 16 * 7), 255};
         }
     for (auto _ : state) {
         auto conversion = companion::sprites_from_sheet(sheet, {});

@@ -15,7 +15,8 @@ namespace {
 std::optional<std::pair<int, int>> size_of(const std::string& text) {
     int width = 0, height = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 1 || height < 1) return std::nullopt;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 1 || height < 1)
+        return std::nullopt;
     return std::pair{width, height};
 }
 
@@ -40,15 +41,18 @@ int main(int argc, char** argv) {
     companion::Png2SprOptions png2spr;
     std::string tile_size = "16x16", quality = "0-100";
     CLI::App* cmd = app.add_subcommand(
-        "png2spr", "Cut a PNG tile sheet into a sprite file: cells row by row into slots N, N+1, ..., one palette "
-                   "in entries 0..251. A fully transparent cell leaves its slot empty.");
+        "png2spr",
+        "Cut a PNG tile sheet into a sprite file: cells row by row into slots N, N+1, ..., one palette "
+        "in entries 0..251. A fully transparent cell leaves its slot empty.");
     cmd->add_option("SHEET.png", png2spr.sheet, "the tile sheet")->required();
     cmd->add_option("OUT.SPR", png2spr.output, "the sprite file to write")->required();
     cmd->add_option("--tile", tile_size, "cell size WIDTHxHEIGHT")->default_str("16x16");
     cmd->add_flag("--objects", png2spr.sheet_options.objects,
                   "object images: transparent pixels become colour 0, no opaque pixel does");
-    cmd->add_option("--first", png2spr.sheet_options.first_slot, "slot of the first cell, 1..1000")->default_str("1");
-    cmd->add_option("--quality", quality, "libimagequant quality MIN-MAX (0..100), only for more than 252 colours")
+    cmd->add_option("--first", png2spr.sheet_options.first_slot, "slot of the first cell, 1..1000")
+        ->default_str("1");
+    cmd->add_option("--quality", quality,
+                    "libimagequant quality MIN-MAX (0..100), only for more than 252 colours")
         ->default_str("0-100");
     cmd->add_option("--dither", png2spr.sheet_options.dither, "libimagequant dithering level, 0 (none) to 1")
         ->default_str("1");
@@ -82,13 +86,16 @@ int main(int argc, char** argv) {
     cmd->callback([&] { code = companion::spr2png(spr2png, out, err); });
 
     companion::Map2PngOptions map2png;
-    cmd = app.add_subcommand("map2png", "Draw the whole map as PLOT mode draws it, 16 x 16 pixels a cell, as an "
-                                        "indexed PNG in the tile set's colours.");
+    cmd = app.add_subcommand("map2png",
+                             "Draw the whole map as PLOT mode draws it, 16 x 16 pixels a cell, as an "
+                             "indexed PNG in the tile set's colours.");
     cmd->add_option("MAP.ZMP", map2png.map, "the map file")->required();
     cmd->add_option("TILES.SPR", map2png.tiles, "the tile set")->required();
     cmd->add_option("OUT.png", map2png.output, "the PNG to write")->required();
-    CLI::Option* objects = cmd->add_option("--objects", map2png.objects, "draw the objects with this object set");
-    CLI::Option* numbers = cmd->add_flag("--numbers", map2png.numbers, "write each object's record number on it");
+    CLI::Option* objects =
+        cmd->add_option("--objects", map2png.objects, "draw the objects with this object set");
+    CLI::Option* numbers =
+        cmd->add_flag("--numbers", map2png.numbers, "write each object's record number on it");
     cmd->add_flag("--overview", map2png.overview,
                   "MAP mode's picture instead: one pixel a cell in its tile's dominant colour")
         ->excludes(objects)
@@ -96,8 +103,9 @@ int main(int argc, char** argv) {
     cmd->callback([&] { code = companion::map2png(map2png, out, err); });
 
     companion::Map2TmxOptions map2tmx;
-    cmd = app.add_subcommand("map2tmx", "Export the map to Tiled's TMX, with its tile set as a PNG in a .tsx file "
-                                        "beside it (OUT_tiles.tsx, OUT_tiles.png).");
+    cmd = app.add_subcommand("map2tmx",
+                             "Export the map to Tiled's TMX, with its tile set as a PNG in a .tsx file "
+                             "beside it (OUT_tiles.tsx, OUT_tiles.png).");
     cmd->add_option("MAP.ZMP", map2tmx.map, "the map file")->required();
     cmd->add_option("TILES.SPR", map2tmx.tiles, "the tile set")->required();
     cmd->add_option("OUT.tmx", map2tmx.output, "the TMX map to write")->required();
@@ -106,7 +114,8 @@ int main(int argc, char** argv) {
     cmd->callback([&] { code = companion::map2tmx(map2tmx, out, err); });
 
     companion::Tmx2MapOptions tmx2map;
-    cmd = app.add_subcommand("tmx2map", "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip tile layer).");
+    cmd =
+        app.add_subcommand("tmx2map", "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip tile layer).");
     cmd->add_option("IN.tmx", tmx2map.tmx, "the TMX map")->required();
     cmd->add_option("OUT.ZMP", tmx2map.output, "the map file to write")->required();
     cmd->add_option("--types", tmx2map.types, "also write the tile types to this type file");
@@ -124,7 +133,8 @@ int main(int argc, char** argv) {
     cmd->callback([&] { code = companion::map2csv(text_map, text_output, out, err); });
 
     std::vector<std::string> files;
-    cmd = app.add_subcommand("info", "Say what ZMP, TYP, SPR, BLK or library files hold, or why one is refused.");
+    cmd = app.add_subcommand("info",
+                             "Say what ZMP, TYP, SPR, BLK or library files hold, or why one is refused.");
     cmd->add_option("FILE", files, "the files")->required();
     cmd->callback([&] { code = companion::info(files, out, err); });
 

@@ -20,7 +20,9 @@ namespace {
 struct Failure {
     std::string line;
 };
-[[noreturn]] void fail(const std::string& file, const std::string& reason) { throw Failure{file + ": " + reason}; }
+[[noreturn]] void fail(const std::string& file, const std::string& reason) {
+    throw Failure{file + ": " + reason};
+}
 
 std::vector<std::uint8_t> input_bytes(const std::string& path) {
     auto bytes = read_whole_file(path);
@@ -68,7 +70,8 @@ int run(std::ostream& err, Body body) {
 }
 
 std::string slot_range(int first, int last) {
-    return first == last ? "slot " + std::to_string(first) : "slots " + std::to_string(first) + ".." + std::to_string(last);
+    return first == last ? "slot " + std::to_string(first)
+                         : "slots " + std::to_string(first) + ".." + std::to_string(last);
 }
 
 }  // namespace
@@ -81,9 +84,9 @@ int png2spr(const Png2SprOptions& o, std::ostream& out, std::ostream& err) {
         if (!conversion) fail(o.sheet, conversion.refusal);
         output(o.output, formats::write_sprites(conversion->sprites));
         const int first = o.sheet_options.first_slot;
-        out << o.output << ": " << conversion->images << (o.sheet_options.objects ? " object images" : " tiles")
-            << " of " << conversion->cells << " cells in "
-            << slot_range(first, static_cast<int>(conversion->sprites.slots.size())) << "; "
+        out << o.output << ": " << conversion->images
+            << (o.sheet_options.objects ? " object images" : " tiles") << " of " << conversion->cells
+            << " cells in " << slot_range(first, static_cast<int>(conversion->sprites.slots.size())) << "; "
             << describe_mapping(*conversion) << "\n";
     });
 }
@@ -160,7 +163,8 @@ int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
     });
 }
 
-int map2json(const std::string& map_path, const std::string& output_path, std::ostream& out, std::ostream& err) {
+int map2json(const std::string& map_path, const std::string& output_path, std::ostream& out,
+             std::ostream& err) {
     return run(err, [&] {
         const formats::MapFile map = load_map(map_path);
         output(output_path, map_to_json(map));
@@ -168,7 +172,8 @@ int map2json(const std::string& map_path, const std::string& output_path, std::o
     });
 }
 
-int map2csv(const std::string& map_path, const std::string& output_path, std::ostream& out, std::ostream& err) {
+int map2csv(const std::string& map_path, const std::string& output_path, std::ostream& out,
+            std::ostream& err) {
     return run(err, [&] {
         const formats::MapFile map = load_map(map_path);
         output(output_path, map_to_csv(map));

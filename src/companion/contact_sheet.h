@@ -15,6 +15,7 @@ constexpr int default_sheet_columns = 20;  // as PICK mode lays out a tile set
 // pixels wide) and entries 252..255 hold the interface greys; otherwise the
 // palette is the file's.
 // With `objects` colour 0 is the transparent entry, as object images use it.
-IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers, bool objects = false);
+IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers,
+                           bool objects = false);
 
 }  // namespace companion

@@ -30,7 +30,8 @@ Kind kind_of(const std::string& name, std::span<const std::uint8_t> bytes) {
     if (ext == ".TYP") return Kind::types;
     if (ext == ".SPR") return Kind::sprites;
     if (ext == ".BLK") return Kind::block;
-    if (bytes.size() >= 15 && std::memcmp(bytes.data() + 2, formats::sprite_signature, 13) == 0) return Kind::sprites;
+    if (bytes.size() >= 15 && std::memcmp(bytes.data() + 2, formats::sprite_signature, 13) == 0)
+        return Kind::sprites;
     if (bytes.size() >= 2) {
         const unsigned version = bytes[0] | bytes[1] << 8;
         if (version == formats::map_version_current || version == formats::map_version_old) return Kind::map;
@@ -79,13 +80,14 @@ std::string describe_map(const formats::MapFile& map) {
     int in_use = 0;
     for (const auto& o : map.objects) in_use += o.image != 0;
     std::string text = "  version " + std::to_string(map.version) +
-                       (map.version == formats::map_version_old ? " (one-byte sizes and images)" : "") + ", " +
-                       std::to_string(map.width) + " x " + std::to_string(map.height) + " cells\n";
+                       (map.version == formats::map_version_old ? " (one-byte sizes and images)" : "") +
+                       ", " + std::to_string(map.width) + " x " + std::to_string(map.height) + " cells\n";
     text += "  " + plural(in_use, "object", "objects") + " in use, " +
             plural(static_cast<long long>(map.objects.size()), "record", "records") + " stored\n";
     std::map<int, long long> counts;
     for (std::uint8_t v : map.cells) ++counts[v];
-    text += "  cells (value x count), " + plural(static_cast<long long>(counts.size()), "value", "values") + ":\n";
+    text += "  cells (value x count), " + plural(static_cast<long long>(counts.size()), "value", "values") +
+            ":\n";
     text += counted_values(counts);
     text += type_lines(map.types);
     return text;
@@ -126,7 +128,8 @@ std::string describe_sprites(const formats::SpriteFile& sprites) {
         text += ", " + std::to_string(low) + ".." + std::to_string(high);
     }
     text += "\n";
-    if (!sprites.cut_short.empty()) text += "  cut short: " + sprites.cut_short + "; the records before it load\n";
+    if (!sprites.cut_short.empty())
+        text += "  cut short: " + sprites.cut_short + "; the records before it load\n";
     return text;
 }
 
@@ -158,7 +161,8 @@ FileInfo refused(const std::string& name, Kind kind, const formats::ReadResult<T
 
 FileInfo describe_file(const std::string& name, std::span<const std::uint8_t> bytes) {
     const Kind kind = kind_of(name, bytes);
-    const std::string head = name + ": " + kind_name(kind) + ", " + plural(static_cast<long long>(bytes.size()), "byte", "bytes") + "\n";
+    const std::string head = name + ": " + kind_name(kind) + ", " +
+                             plural(static_cast<long long>(bytes.size()), "byte", "bytes") + "\n";
     switch (kind) {
     case Kind::map: {
         auto map = formats::read_map(bytes);

@@ -69,7 +69,8 @@ void put_text(IndexedImage& target, int x, int y, const std::string& text, std::
             for (int j = 0; j < 8; ++j) {
                 const int px = cell_x + j;
                 if (px < 0 || px >= target.width) continue;
-                target.pixels[std::size_t(py) * target.width + px] = (glyph[i] & (0x80 >> j)) ? colour : background;
+                target.pixels[std::size_t(py) * target.width + px] =
+                    (glyph[i] & (0x80 >> j)) ? colour : background;
             }
         }
     }

@@ -35,8 +35,10 @@ IndexedImage draw_map(const formats::MapFile& map, const formats::SpriteFile& ti
         const int x = static_cast<std::int16_t>(record.world_x);
         const int y = static_cast<std::int16_t>(record.world_y);
         if (objects != nullptr)
-            if (const formats::Image* image = slot_image(*objects, record.image)) put_image(picture, *image, x, y, true);
-        if (numbers) put_text(picture, x, y, std::to_string(k + 1), interface_text_colour, interface_face_colour);
+            if (const formats::Image* image = slot_image(*objects, record.image))
+                put_image(picture, *image, x, y, true);
+        if (numbers)
+            put_text(picture, x, y, std::to_string(k + 1), interface_text_colour, interface_face_colour);
     }
     return picture;
 }

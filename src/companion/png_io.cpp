@@ -76,7 +76,8 @@ bool read_pixels(png_structp png, png_infop info, PngStream& stream, PngPicture&
     } else {
         png_set_expand(png);
         png_set_strip_16(png);
-        if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     }
     png_set_interlace_handling(png);
@@ -104,7 +105,8 @@ bool write_pixels(png_structp png, png_infop info, PngStream& stream, const Inde
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &stream, write_to_memory, flush_nothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_byte alphas[256];
     if (image.transparent_index >= 0 && image.transparent_index < 256) {
@@ -139,13 +141,15 @@ formats::ReadResult<PngPicture> read_png(std::span<const std::uint8_t> bytes) {
 
     if (picture.indexed) {
         picture.rgba.resize(picture.indices.size());
-        for (std::size_t i = 0; i < picture.indices.size(); ++i) picture.rgba[i] = picture.palette[picture.indices[i]];
+        for (std::size_t i = 0; i < picture.indices.size(); ++i)
+            picture.rgba[i] = picture.palette[picture.indices[i]];
     }
     return Result::accept(std::move(picture));
 }
 
 std::vector<std::uint8_t> write_png(const IndexedImage& image) {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < std::size_t(image.width) * image.height)
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < std::size_t(image.width) * image.height)
         return {};
     PngStream stream;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &stream, on_error, on_warning);

@@ -57,7 +57,8 @@ struct Grid {
 };
 
 // The cell images, indexed, once every used pixel has its entry.
-void fill_images(SheetConversion& out, const Grid& grid, const std::vector<std::vector<std::uint8_t>>& pixels) {
+void fill_images(SheetConversion& out, const Grid& grid,
+                 const std::vector<std::vector<std::uint8_t>>& pixels) {
     const int first = grid.options.first_slot;
     int last_used = 0;
     for (std::size_t k = 0; k < grid.cells.size(); ++k)
@@ -99,7 +100,8 @@ bool keep_indices(const Grid& grid, SheetConversion& out, std::vector<std::vecto
     // transparent colour for objects.
     if (used[0] && (grid.options.objects || key_of(sheet.palette[0]) != black_key)) return false;
 
-    for (int i = 1; i < sheet_palette_entries; ++i) store_key(out.sprites.palette, i, key_of(sheet.palette[i]));
+    for (int i = 1; i < sheet_palette_entries; ++i)
+        store_key(out.sprites.palette, i, key_of(sheet.palette[i]));
     grid.each_used_pixel([&](std::size_t k, int p, std::size_t at) {
         pixels[k][p] = transparent(sheet.rgba[at]) ? 0 : sheet.indices[at];
     });
@@ -190,8 +192,8 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
                            count});
     // Tiles keep an exact black in entry 0.
     if (!objects) liq_histogram_add_fixed_color(histogram.get(), liq_color{0, 0, 0, 255}, 0);
-    if (liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) !=
-        LIQ_OK)
+    if (liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(),
+                                 static_cast<int>(entries.size()), 0) != LIQ_OK)
         return "libimagequant refused the colours";
     liq_result* raw_result = nullptr;
     const liq_error quantised = liq_histogram_quantize(histogram.get(), attr.get(), &raw_result);
@@ -239,7 +241,8 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
                     clear ? Rgba{filler.r, filler.g, filler.b, 255} : opaque_rgba(at);
             }
         LiqPtr<liq_image> image(liq_image_create_rgba(attr.get(), cell_rgba.data(), width, height, 0));
-        if (!image || liq_write_remapped_image(result.get(), image.get(), remapped.data(), remapped.size()) != LIQ_OK)
+        if (!image ||
+            liq_write_remapped_image(result.get(), image.get(), remapped.data(), remapped.size()) != LIQ_OK)
             return "libimagequant could not remap tile " + std::to_string(k + 1);
         for (std::size_t p = 0; p < remapped.size(); ++p) {
             const std::size_t at = std::size_t(cell.y + p / width) * sheet.width + cell.x + p % width;
@@ -256,15 +259,16 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
 
 Result sprites_from_sheet(const PngPicture& sheet, const SheetOptions& options) {
     const int tw = options.tile_width, th = options.tile_height;
-    if (tw < 1 || th < 1 || tw > 0xFFFF || th > 0xFFFF) return Result::refuse("tile size must be at least 1 x 1");
+    if (tw < 1 || th < 1 || tw > 0xFFFF || th > 0xFFFF)
+        return Result::refuse("tile size must be at least 1 x 1");
     if (formats::image_record_bytes(std::uint16_t(tw), std::uint16_t(th)) >= formats::block_byte_limit)
         return Result::refuse(formats::too_large_for_block(std::uint16_t(tw), std::uint16_t(th)));
     if (options.first_slot < 1 || options.first_slot > formats::sprite_slot_count)
         return Result::refuse("first slot " + std::to_string(options.first_slot) + " is outside 1..1000");
     if (sheet.width <= 0 || sheet.height <= 0 || sheet.width % tw != 0 || sheet.height % th != 0)
         return Result::refuse("is " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +
-                              " pixels, not a whole number of " + std::to_string(tw) + " x " + std::to_string(th) +
-                              " tiles");
+                              " pixels, not a whole number of " + std::to_string(tw) + " x " +
+                              std::to_string(th) + " tiles");
     const int columns = sheet.width / tw, rows = sheet.height / th;
     const int cell_count = columns * rows;
     const int last_slot = options.first_slot + cell_count - 1;
@@ -292,7 +296,8 @@ Result sprites_from_sheet(const PngPicture& sheet, const SheetOptions& options) 
     SheetConversion out;
     out.sprites.version = 1;
     out.cells = cell_count;
-    std::vector<std::vector<std::uint8_t>> pixels(grid.cells.size(), std::vector<std::uint8_t>(std::size_t(tw) * th));
+    std::vector<std::vector<std::uint8_t>> pixels(grid.cells.size(),
+                                                  std::vector<std::uint8_t>(std::size_t(tw) * th));
     if (!keep_indices(grid, out, pixels) && !map_exactly(grid, out, pixels)) {
         out.sprites.palette.fill(0);
         if (std::string failed = quantise(grid, out, pixels); !failed.empty()) return Result::refuse(failed);
@@ -303,14 +308,17 @@ Result sprites_from_sheet(const PngPicture& sheet, const SheetOptions& options) 
 }
 
 std::string describe_mapping(const SheetConversion& c) {
-    const std::string colours = std::to_string(c.sheet_colours) + (c.sheet_colours == 1 ? " colour" : " colours");
+    const std::string colours =
+        std::to_string(c.sheet_colours) + (c.sheet_colours == 1 ? " colour" : " colours");
     switch (c.mapping) {
     case ColourMapping::kept: return "the sheet's own " + colours + " kept at their palette entries";
     case ColourMapping::exact: return colours + " mapped exactly";
     case ColourMapping::quantised: {
         char figures[96];
-        std::snprintf(figures, sizeof figures, "mean square error %.2f, quality %d", c.quantisation_error, c.quality);
-        return colours + " quantised to " + std::to_string(c.palette_colours) + " with libimagequant (" + figures + ")";
+        std::snprintf(figures, sizeof figures, "mean square error %.2f, quality %d", c.quantisation_error,
+                      c.quality);
+        return colours + " quantised to " + std::to_string(c.palette_colours) + " with libimagequant (" +
+               figures + ")";
     }
     }
     return {};

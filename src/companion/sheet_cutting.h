@@ -35,8 +35,8 @@ struct SheetConversion {
     int cells = 0;   // cells cut from the sheet, row by row
     int images = 0;  // cells that were not fully transparent
     ColourMapping mapping = ColourMapping::exact;
-    int sheet_colours = 0;    // distinct colours of the opaque pixels, at the palette's 6-bit depth
-    int palette_colours = 0;  // entries the images use
+    int sheet_colours = 0;          // distinct colours of the opaque pixels, at the palette's 6-bit depth
+    int palette_colours = 0;        // entries the images use
     double quantisation_error = 0;  // libimagequant's mean square error
     int quality = 100;              // libimagequant's quality 0..100
 };

@@ -69,13 +69,15 @@ std::string tiles_tsx(const formats::MapFile& map, const std::string& name, cons
         if (map.types[t - 1] == 0) continue;
         XMLElement* tile = tileset->InsertNewChildElement("tile");
         tile->SetAttribute("id", t - 1);
-        add_int_property(tile->InsertNewChildElement("properties"), tmx_property::tile_type, map.types[t - 1]);
+        add_int_property(tile->InsertNewChildElement("properties"), tmx_property::tile_type,
+                         map.types[t - 1]);
     }
     return printed(document);
 }
 
 IndexedImage tiles_image(const formats::SpriteFile& tiles) {
-    IndexedImage image = blank_image(tmx_tile_columns * tile_size, paintable_tiles / tmx_tile_columns * tile_size);
+    IndexedImage image =
+        blank_image(tmx_tile_columns * tile_size, paintable_tiles / tmx_tile_columns * tile_size);
     image.palette = displayed_palette(tiles.palette);
     for (int t = 1; t <= paintable_tiles; ++t) {
         const formats::Image* tile = slot_image(tiles, t);
@@ -87,7 +89,8 @@ IndexedImage tiles_image(const formats::SpriteFile& tiles) {
         cut.pixels.resize(std::size_t(cut.width) * cut.height);
         for (int y = 0; y < cut.height; ++y)
             for (int x = 0; x < cut.width; ++x) cut.pixels[std::size_t(y) * cut.width + x] = tile->at(x, y);
-        put_image(image, cut, (t - 1) % tmx_tile_columns * tile_size, (t - 1) / tmx_tile_columns * tile_size, false);
+        put_image(image, cut, (t - 1) % tmx_tile_columns * tile_size, (t - 1) / tmx_tile_columns * tile_size,
+                  false);
     }
     return image;
 }
@@ -143,7 +146,8 @@ EmptyCells empty_cells(const formats::MapFile& map) {
             const int value = map.cell(column, row);
             if ((value == 0 || value > paintable_tiles) && value != out.common) {
                 if (!out.exceptions.empty()) out.exceptions += ' ';
-                out.exceptions += std::to_string(column) + "," + std::to_string(row) + "," + std::to_string(value);
+                out.exceptions +=
+                    std::to_string(column) + "," + std::to_string(row) + "," + std::to_string(value);
             }
         }
     return out;
@@ -180,7 +184,8 @@ TmxExport map_to_tmx(const formats::MapFile& map, const formats::SpriteFile& til
     if (objects) {
         cell = object_cell(*objects);
         out.objects_image = objects_image(*objects, cell);
-        out.objects_tsx = objects_tsx(*objects, cell, stem_of(names.objects_tsx), out.objects_image, names.objects_png);
+        out.objects_tsx =
+            objects_tsx(*objects, cell, stem_of(names.objects_tsx), out.objects_image, names.objects_png);
     }
 
     XMLDocument document;

@@ -58,7 +58,8 @@ long long number_attribute(const XMLElement* element, const char* name, const st
     return *value;
 }
 
-std::optional<long long> optional_number(const XMLElement* element, const char* name, const std::string& what) {
+std::optional<long long> optional_number(const XMLElement* element, const char* name,
+                                         const std::string& what) {
     if (!element->Attribute(name)) return std::nullopt;
     return number_attribute(element, name, what);
 }
@@ -67,7 +68,8 @@ std::optional<long long> optional_number(const XMLElement* element, const char* 
 std::optional<std::string> property(const XMLElement* element, std::string_view name) {
     const XMLElement* properties = element->FirstChildElement("properties");
     if (!properties) return std::nullopt;
-    for (const XMLElement* p = properties->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+    for (const XMLElement* p = properties->FirstChildElement("property"); p;
+         p = p->NextSiblingElement("property")) {
         const char* key = p->Attribute("name");
         if (!key || name != key) continue;
         if (const char* value = p->Attribute("value")) return std::string(value);
@@ -76,14 +78,17 @@ std::optional<std::string> property(const XMLElement* element, std::string_view 
     return std::nullopt;
 }
 
-std::optional<long long> number_property(const XMLElement* element, std::string_view name, const std::string& what,
-                                         long long low, long long high) {
+std::optional<long long> number_property(const XMLElement* element, std::string_view name,
+                                         const std::string& what, long long low, long long high) {
     const auto text = property(element, name);
     if (!text) return std::nullopt;
     std::optional<long long> value;
-    if (*text == "true") value = 1;
-    else if (*text == "false") value = 0;
-    else value = whole_number(*text);
+    if (*text == "true")
+        value = 1;
+    else if (*text == "false")
+        value = 0;
+    else
+        value = whole_number(*text);
     if (!value) refuse(what + " property " + std::string(name) + " \"" + *text + "\" is not a number");
     if (*value < low || *value > high)
         refuse(what + " property " + std::string(name) + " " + std::to_string(*value) + " is outside " +
@@ -104,7 +109,8 @@ std::vector<Tileset> read_tilesets(const XMLElement* map, const ExternalReader& 
     for (const XMLElement* t = map->FirstChildElement("tileset"); t; t = t->NextSiblingElement("tileset")) {
         Tileset set;
         const long long firstgid = number_attribute(t, "firstgid", "a tile set");
-        if (firstgid < 1 || firstgid > 0x0FFFFFFF) refuse("a tile set's firstgid " + std::to_string(firstgid) + " is out of range");
+        if (firstgid < 1 || firstgid > 0x0FFFFFFF)
+            refuse("a tile set's firstgid " + std::to_string(firstgid) + " is out of range");
         set.firstgid = static_cast<std::uint32_t>(firstgid);
         set.element = t;
         if (const char* source = t->Attribute("source")) {
@@ -117,12 +123,15 @@ std::vector<Tileset> read_tilesets(const XMLElement* map, const ExternalReader& 
             set.element = set.external->FirstChildElement("tileset");
             if (!set.element) refuse("tile set " + set.name + " has no <tileset>");
         } else {
-            set.name = t->Attribute("name") ? t->Attribute("name") : "at firstgid " + std::to_string(firstgid);
+            set.name =
+                t->Attribute("name") ? t->Attribute("name") : "at firstgid " + std::to_string(firstgid);
         }
-        set.tile_height = static_cast<int>(optional_number(set.element, "tileheight", "tile set " + set.name).value_or(0));
+        set.tile_height =
+            static_cast<int>(optional_number(set.element, "tileheight", "tile set " + set.name).value_or(0));
         sets.push_back(std::move(set));
     }
-    std::sort(sets.begin(), sets.end(), [](const Tileset& a, const Tileset& b) { return a.firstgid < b.firstgid; });
+    std::sort(sets.begin(), sets.end(),
+              [](const Tileset& a, const Tileset& b) { return a.firstgid < b.firstgid; });
     return sets;
 }
 
@@ -142,14 +151,15 @@ std::vector<std::uint32_t> layer_gids(const XMLElement* layer, int width, int he
     const char* encoding = data->Attribute("encoding");
     if (encoding) {
         const char* compression = data->Attribute("compression");
-        auto gids = decode_tile_data(encoding, compression ? compression : "", data->GetText() ? data->GetText() : "",
-                                     count);
+        auto gids = decode_tile_data(encoding, compression ? compression : "",
+                                     data->GetText() ? data->GetText() : "", count);
         if (!gids) refuse(gids.refusal);
         return std::move(*gids);
     }
     // Without an encoding every cell is a <tile> element.
     std::vector<std::uint32_t> gids;
-    for (const XMLElement* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+    for (const XMLElement* tile = data->FirstChildElement("tile"); tile;
+         tile = tile->NextSiblingElement("tile")) {
         const long long gid = optional_number(tile, "gid", "a tile").value_or(0);
         if (gid < 0 || gid > 0xFFFFFFFFll) refuse("the tile layer holds gid " + std::to_string(gid));
         gids.push_back(static_cast<std::uint32_t>(gid));
@@ -165,7 +175,8 @@ std::string cell_name(int column, int row) {
 
 void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector<Tileset>& sets) {
     std::vector<const XMLElement*> layers;
-    for (const XMLElement* l = root->FirstChildElement("layer"); l; l = l->NextSiblingElement("layer")) layers.push_back(l);
+    for (const XMLElement* l = root->FirstChildElement("layer"); l; l = l->NextSiblingElement("layer"))
+        layers.push_back(l);
     if (layers.empty()) refuse("has no tile layer");
     if (layers.size() > 1) refuse("has " + std::to_string(layers.size()) + " tile layers; a map holds one");
     const XMLElement* layer = layers.front();
@@ -176,8 +187,8 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
                std::to_string(map.width) + " x " + std::to_string(map.height));
     const std::vector<std::uint32_t> gids = layer_gids(layer, map.width, map.height);
 
-    const int empty_value = static_cast<int>(
-        number_property(root, tmx_property::empty_value, "the map", 0, 255).value_or(0));
+    const int empty_value =
+        static_cast<int>(number_property(root, tmx_property::empty_value, "the map", 0, 255).value_or(0));
     const Tileset* first = sets.empty() ? nullptr : &sets.front();
     map.cells.assign(gids.size(), static_cast<std::uint8_t>(empty_value));
     std::vector<bool> empty(gids.size(), true);
@@ -187,9 +198,11 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
         const int column = static_cast<int>(i % map.width) + 1, row = static_cast<int>(i / map.width) + 1;
         if (gid & flip_bits) refuse(cell_name(column, row) + " holds a flipped tile");
         const Tileset* set = set_of(sets, gid);
-        if (!set) refuse(cell_name(column, row) + " holds gid " + std::to_string(gid) + ", which no tile set has");
+        if (!set)
+            refuse(cell_name(column, row) + " holds gid " + std::to_string(gid) + ", which no tile set has");
         if (set != first)
-            refuse(cell_name(column, row) + " holds a tile of tile set " + set->name + ", not of the first tile set");
+            refuse(cell_name(column, row) + " holds a tile of tile set " + set->name +
+                   ", not of the first tile set");
         const std::uint32_t id = gid - first->firstgid;
         if (id >= static_cast<std::uint32_t>(formats::tile_type_count))
             refuse(cell_name(column, row) + " holds tile id " + std::to_string(id) +
@@ -207,7 +220,8 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
             char tail = 0;
             if (std::sscanf(triple.c_str(), "%d,%d,%d%c", &column, &row, &value, &tail) != 3 || column < 1 ||
                 column > map.width || row < 1 || row > map.height || value < 0 || value > 255)
-                refuse("the map property " + std::string(tmx_property::empty_cells) + " holds \"" + triple + "\"");
+                refuse("the map property " + std::string(tmx_property::empty_cells) + " holds \"" + triple +
+                       "\"");
             const std::size_t at = std::size_t(row - 1) * map.width + column - 1;
             if (empty[at]) map.cells[at] = static_cast<std::uint8_t>(value);
         }
@@ -217,7 +231,8 @@ void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector
 void read_types(formats::MapFile& map, const std::vector<Tileset>& sets) {
     if (sets.empty()) return;
     const Tileset& first = sets.front();
-    for (const XMLElement* tile = first.element->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+    for (const XMLElement* tile = first.element->FirstChildElement("tile"); tile;
+         tile = tile->NextSiblingElement("tile")) {
         const long long id = number_attribute(tile, "id", "a tile of tile set " + first.name);
         const std::string what = "tile " + std::to_string(id) + " of tile set " + first.name;
         const auto type = number_property(tile, tmx_property::tile_type, what, 0, 255);
@@ -236,9 +251,10 @@ void read_objects(formats::MapFile& map, const XMLElement* root, const std::vect
     std::vector<Placed> placed;
     for (const XMLElement* group = root->FirstChildElement("objectgroup"); group;
          group = group->NextSiblingElement("objectgroup")) {
-        for (const XMLElement* o = group->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
-            const std::string what =
-                "object " + (o->Attribute("id") ? std::string(o->Attribute("id")) : std::to_string(placed.size() + 1));
+        for (const XMLElement* o = group->FirstChildElement("object"); o;
+             o = o->NextSiblingElement("object")) {
+            const std::string what = "object " + (o->Attribute("id") ? std::string(o->Attribute("id"))
+                                                                     : std::to_string(placed.size() + 1));
             Placed p;
             if (auto record = number_property(o, tmx_property::record, what, 1, formats::object_count))
                 p.record = static_cast<int>(*record);
@@ -246,7 +262,8 @@ void read_objects(formats::MapFile& map, const XMLElement* root, const std::vect
             const std::optional<long long> gid_value = optional_number(o, "gid", what);
             long long lift = 0;  // a tile object stands on its bottom-left corner
             if (gid_value) {
-                if (*gid_value < 0 || *gid_value > 0xFFFFFFFFll) refuse(what + " has gid " + std::to_string(*gid_value));
+                if (*gid_value < 0 || *gid_value > 0xFFFFFFFFll)
+                    refuse(what + " has gid " + std::to_string(*gid_value));
                 const auto gid = static_cast<std::uint32_t>(*gid_value);
                 if (gid & flip_bits) refuse(what + " is flipped");
                 const Tileset* set = gid ? set_of(sets, gid) : nullptr;
@@ -265,7 +282,8 @@ void read_objects(formats::MapFile& map, const XMLElement* root, const std::vect
             p.value.image = static_cast<std::uint16_t>(*image);
             p.value.world_x = static_cast<std::uint16_t>(x);
             p.value.world_y = static_cast<std::uint16_t>(y);
-            p.value.enabled = static_cast<std::uint8_t>(number_property(o, tmx_property::enabled, what, 0, 255).value_or(1));
+            p.value.enabled = static_cast<std::uint8_t>(
+                number_property(o, tmx_property::enabled, what, 0, 255).value_or(1));
             placed.push_back(p);
         }
     }
@@ -312,8 +330,8 @@ formats::MapFile read_map_element(const XMLElement* root, const ExternalReader& 
         refuse("height " + std::to_string(height) + " is outside 10..200");
     map.width = static_cast<std::uint16_t>(width);
     map.height = static_cast<std::uint16_t>(height);
-    const long long version =
-        number_property(root, tmx_property::version, "the map", 0, 0xFFFF).value_or(formats::map_version_current);
+    const long long version = number_property(root, tmx_property::version, "the map", 0, 0xFFFF)
+                                  .value_or(formats::map_version_current);
     if (version != formats::map_version_current && version != formats::map_version_old)
         refuse("the map property " + std::string(tmx_property::version) + " " + std::to_string(version) +
                " is not 8972 or 8973");
@@ -333,7 +351,8 @@ Result map_from_tmx(std::string_view text, const ExternalReader& read_external) 
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return Result::refuse("is not well-formed XML: " + xml_error(document));
     const XMLElement* root = document.RootElement();
-    if (!root || std::string_view(root->Name()) != "map") return Result::refuse("is not a TMX map: no <map> at its root");
+    if (!root || std::string_view(root->Name()) != "map")
+        return Result::refuse("is not a TMX map: no <map> at its root");
     try {
         return Result::accept(read_map_element(root, read_external));
     } catch (const Refusal& refusal) {

@@ -19,6 +19,7 @@ using ExternalReader = std::function<formats::ReadResult<std::string>(const std:
 // size outside 20..320 x 10..200, with other than one tile layer, a cell of a
 // flipped tile or of a tile beyond the first tile set's 200, more than 1000
 // objects, and data that does not read.
-formats::ReadResult<formats::MapFile> map_from_tmx(std::string_view text, const ExternalReader& read_external);
+formats::ReadResult<formats::MapFile> map_from_tmx(std::string_view text,
+                                                   const ExternalReader& read_external);
 
 }  // namespace companion

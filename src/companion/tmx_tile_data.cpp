@@ -55,7 +55,8 @@ formats::ReadResult<std::vector<std::uint8_t>> from_base64(std::string_view text
             continue;
         }
         const int value = table[static_cast<unsigned char>(c)];
-        if (value < 0 || ended) return Bytes::refuse("the tile layer's base64 data holds \"" + std::string(1, c) + "\"");
+        if (value < 0 || ended)
+            return Bytes::refuse("the tile layer's base64 data holds \"" + std::string(1, c) + "\"");
         bits = bits << 6 | static_cast<std::uint32_t>(value);
         if (++held == 4) {
             out.push_back(static_cast<std::uint8_t>(bits >> 16));
@@ -76,8 +77,8 @@ formats::ReadResult<std::vector<std::uint8_t>> from_base64(std::string_view text
 
 // zlib or gzip data unpacked into at most `size` + 1 bytes, so more than
 // expected shows without unpacking all of it.
-formats::ReadResult<std::vector<std::uint8_t>> inflated(const std::vector<std::uint8_t>& packed, std::size_t size,
-                                                        std::string_view compression) {
+formats::ReadResult<std::vector<std::uint8_t>> inflated(const std::vector<std::uint8_t>& packed,
+                                                        std::size_t size, std::string_view compression) {
     using Bytes = formats::ReadResult<std::vector<std::uint8_t>>;
     std::vector<std::uint8_t> out(size + 1);
     z_stream stream{};
@@ -116,14 +117,15 @@ Result decode_tile_data(std::string_view encoding, std::string_view compression,
         bytes = inflated(*bytes, count * 4, compression);
         if (!bytes) return Result::refuse(bytes.refusal);
     } else if (!compression.empty()) {
-        return Result::refuse("the tile layer's compression " + std::string(compression) + " is not zlib or gzip");
+        return Result::refuse("the tile layer's compression " + std::string(compression) +
+                              " is not zlib or gzip");
     }
     if (bytes->size() != count * 4) return Result::refuse(wrong_cell_count(bytes->size() / 4, count));
     std::vector<std::uint32_t> gids(count);
     const std::vector<std::uint8_t>& b = *bytes;
     for (std::size_t i = 0; i < count; ++i)
-        gids[i] = std::uint32_t(b[i * 4]) | std::uint32_t(b[i * 4 + 1]) << 8 | std::uint32_t(b[i * 4 + 2]) << 16 |
-                  std::uint32_t(b[i * 4 + 3]) << 24;
+        gids[i] = std::uint32_t(b[i * 4]) | std::uint32_t(b[i * 4 + 1]) << 8 |
+                  std::uint32_t(b[i * 4 + 2]) << 16 | std::uint32_t(b[i * 4 + 3]) << 24;
     return Result::accept(std::move(gids));
 }
 

@@ -20,7 +20,8 @@ formats::ReadResult<std::vector<std::uint8_t>> read_whole_file(const std::string
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return Result::refuse("cannot be read");

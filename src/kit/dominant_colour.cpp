@@ -7,7 +7,8 @@ namespace {
 constexpr int sampled_size = 16;
 }
 
-std::uint8_t dominant_colour(std::uint16_t width, std::uint16_t height, std::span<const std::uint8_t> pixels) {
+std::uint8_t dominant_colour(std::uint16_t width, std::uint16_t height,
+                             std::span<const std::uint8_t> pixels) {
     const int columns = std::min<int>(width, sampled_size);
     const int rows = std::min<int>(height, sampled_size);
     if (columns == 0 || rows == 0 || pixels.size() < std::size_t(width) * height) return 0;

@@ -19,7 +19,9 @@ std::string source_script(const char* name) {
     return read_text(std::string(TESS_SOURCE_DIR) + "/tests/companion/" + name);
 }
 
-Rgba pixel(const PngPicture& picture, int x, int y) { return picture.rgba[std::size_t(y) * picture.width + x]; }
+Rgba pixel(const PngPicture& picture, int x, int y) {
+    return picture.rgba[std::size_t(y) * picture.width + x];
+}
 
 TEST(ToolInTheEditor, ATrueColourSheetBecomesATileSetTheEditorPaintsWith) {
     ToolFolder folder;
@@ -56,10 +58,11 @@ TEST(ToolInTheEditor, ATrueColourSheetBecomesATileSetTheEditorPaintsWith) {
 TEST(ToolInTheEditor, Map2pngMatchesThePlotViewWithObjectsAndTheOverview) {
     ToolFolder folder;
     folder.copy_sample_data();
-    const RunResult drawn = folder.tool({"map2png", "DEMO.ZMP", "TILES.SPR", "full.png", "--objects", "OBJECTS.SPR",
-                                         "--numbers"});
+    const RunResult drawn = folder.tool(
+        {"map2png", "DEMO.ZMP", "TILES.SPR", "full.png", "--objects", "OBJECTS.SPR", "--numbers"});
     ASSERT_EQ(drawn.exit_code, 0) << drawn.err;
-    const RunResult overview = folder.tool({"map2png", "DEMO.ZMP", "TILES.SPR", "overview.png", "--overview"});
+    const RunResult overview =
+        folder.tool({"map2png", "DEMO.ZMP", "TILES.SPR", "overview.png", "--overview"});
     ASSERT_EQ(overview.exit_code, 0) << overview.err;
 
     const std::string script = source_script("map2png_views_script.txt");

@@ -69,8 +69,8 @@ TEST(MapPicture, ObjectsFollowInRecordOrderWithColourZeroTransparentAndTheirNumb
     EXPECT_EQ(plain.at(101, 50), 20);
     EXPECT_EQ(plain.at(104, 54), 30);  // record 2 over record 1
     EXPECT_EQ(plain.at(115, 65), 20);
-    EXPECT_EQ(plain.at(3, 70), 30);    // x 0xFFFC is -4: cut at the left edge
-    EXPECT_EQ(plain.at(200, 100), 11); // image 3's slot is empty
+    EXPECT_EQ(plain.at(3, 70), 30);     // x 0xFFFC is -4: cut at the left edge
+    EXPECT_EQ(plain.at(200, 100), 11);  // image 3's slot is empty
 
     const IndexedImage numbered = draw_map(map, small_tiles(), &objects, true);
     // Record 1's number at (100, 50) in text 252 on 254, partly covered by record 2's image.

@@ -30,7 +30,7 @@ TEST(MapText, CsvHasOneLinePerRowOfCellValues) {
 
 TEST(MapText, JsonHoldsSizeGridTypesAndTheObjectsInUse) {
     formats::MapFile map = sample_map();
-    map.objects.push_back({});                 // an unused record is left out
+    map.objects.push_back({});                   // an unused record is left out
     map.objects.push_back({0, 5120, 3199, 31});  // record 18
     const auto json = nlohmann::json::parse(companion::map_to_json(map));
     EXPECT_EQ(json["width"], map.width);
@@ -48,7 +48,8 @@ TEST(MapText, JsonHoldsSizeGridTypesAndTheObjectsInUse) {
     EXPECT_EQ(json["objects"][0]["record"], 1);
     EXPECT_EQ(json["objects"][0]["image"], map.objects[0].image);
     EXPECT_EQ(json["objects"][0]["x"], map.objects[0].world_x);
-    EXPECT_EQ(json["objects"][16], (nlohmann::json{{"record", 18}, {"image", 31}, {"enabled", 0}, {"x", 5120}, {"y", 3199}}));
+    EXPECT_EQ(json["objects"][16],
+              (nlohmann::json{{"record", 18}, {"image", 31}, {"enabled", 0}, {"x", 5120}, {"y", 3199}}));
 }
 
 }  // namespace

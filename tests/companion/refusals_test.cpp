@@ -52,7 +52,9 @@ struct Refusal {
     std::string reason;  // a part of the reason
 };
 
-std::string bytes_text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string bytes_text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::vector<Refusal> refusals() {
     const std::string gradient = bytes_text(rgba_png(gradient_sheet(2, 2)));
@@ -68,99 +70,223 @@ std::vector<Refusal> refusals() {
     return {
         // Files that are not there, or not ours.
         {"missing map", {}, {"map2png", "NOPE.ZMP", "TILES.SPR", "out.png"}, "NOPE.ZMP", "cannot be opened"},
-        {"map version", {{"BAD.ZMP", bytes_text(map_bytes(1234, 20, 10))}}, {"map2csv", "BAD.ZMP", "out.csv"},
-         "BAD.ZMP", "version 1234 is not 8972 or 8973"},
-        {"map width", {{"WIDE.ZMP", bytes_text(map_bytes(8973, 400, 10))}}, {"map2json", "WIDE.ZMP", "out.json"},
-         "WIDE.ZMP", "width 400 is outside 20..320"},
-        {"map height", {{"TALL.ZMP", bytes_text(map_bytes(8973, 20, 201))}},
-         {"map2tmx", "TALL.ZMP", "TILES.SPR", "out.tmx"}, "TALL.ZMP", "height 201 is outside 10..200"},
-        {"map cut short", {{"CUT.ZMP", bytes_text(map_bytes(8973, 20, 10)).substr(0, 100)}},
-         {"map2png", "CUT.ZMP", "TILES.SPR", "out.png"}, "CUT.ZMP", "ends at byte 100"},
-        {"sprite signature", {{"BAD.SPR", std::string(2, '\1') + " sprite file " + std::string(800, '\0')}},
-         {"map2png", "DEMO.ZMP", "BAD.SPR", "out.png"}, "BAD.SPR", "signature is not"},
-        {"sprite file empty", {{"EMPTY.SPR", ""}}, {"spr2png", "EMPTY.SPR", "out.png"}, "EMPTY.SPR", "is empty"},
-        {"object set", {{"OBJ.SPR", "x"}}, {"map2tmx", "DEMO.ZMP", "TILES.SPR", "out.tmx", "--objects", "OBJ.SPR"},
-         "OBJ.SPR", "ends at byte 1"},
-        {"info of a bad map", {{"BAD.ZMP", bytes_text(map_bytes(1, 20, 10))}}, {"info", "BAD.ZMP"}, "BAD.ZMP",
+        {"map version",
+         {{"BAD.ZMP", bytes_text(map_bytes(1234, 20, 10))}},
+         {"map2csv", "BAD.ZMP", "out.csv"},
+         "BAD.ZMP",
+         "version 1234 is not 8972 or 8973"},
+        {"map width",
+         {{"WIDE.ZMP", bytes_text(map_bytes(8973, 400, 10))}},
+         {"map2json", "WIDE.ZMP", "out.json"},
+         "WIDE.ZMP",
+         "width 400 is outside 20..320"},
+        {"map height",
+         {{"TALL.ZMP", bytes_text(map_bytes(8973, 20, 201))}},
+         {"map2tmx", "TALL.ZMP", "TILES.SPR", "out.tmx"},
+         "TALL.ZMP",
+         "height 201 is outside 10..200"},
+        {"map cut short",
+         {{"CUT.ZMP", bytes_text(map_bytes(8973, 20, 10)).substr(0, 100)}},
+         {"map2png", "CUT.ZMP", "TILES.SPR", "out.png"},
+         "CUT.ZMP",
+         "ends at byte 100"},
+        {"sprite signature",
+         {{"BAD.SPR", std::string(2, '\1') + " sprite file " + std::string(800, '\0')}},
+         {"map2png", "DEMO.ZMP", "BAD.SPR", "out.png"},
+         "BAD.SPR",
+         "signature is not"},
+        {"sprite file empty",
+         {{"EMPTY.SPR", ""}},
+         {"spr2png", "EMPTY.SPR", "out.png"},
+         "EMPTY.SPR",
+         "is empty"},
+        {"object set",
+         {{"OBJ.SPR", "x"}},
+         {"map2tmx", "DEMO.ZMP", "TILES.SPR", "out.tmx", "--objects", "OBJ.SPR"},
+         "OBJ.SPR",
+         "ends at byte 1"},
+        {"info of a bad map",
+         {{"BAD.ZMP", bytes_text(map_bytes(1, 20, 10))}},
+         {"info", "BAD.ZMP"},
+         "BAD.ZMP",
          "refused as a map file: version 1 is not"},
-        {"output folder missing", {}, {"map2csv", "DEMO.ZMP", "nowhere/out.csv"}, "nowhere/out.csv",
+        {"output folder missing",
+         {},
+         {"map2csv", "DEMO.ZMP", "nowhere/out.csv"},
+         "nowhere/out.csv",
          "cannot be written"},
 
         // Sheets png2spr cannot cut.
-        {"not a PNG", {{"sheet.png", "GIF89a"}}, {"png2spr", "sheet.png", "OUT.SPR"}, "sheet.png", "is not a PNG file"},
-        {"PNG cut short", {{"sheet.png", cut_png}}, {"png2spr", "sheet.png", "OUT.SPR"}, "sheet.png",
+        {"not a PNG",
+         {{"sheet.png", "GIF89a"}},
+         {"png2spr", "sheet.png", "OUT.SPR"},
+         "sheet.png",
+         "is not a PNG file"},
+        {"PNG cut short",
+         {{"sheet.png", cut_png}},
+         {"png2spr", "sheet.png", "OUT.SPR"},
+         "sheet.png",
          "is not a readable PNG"},
-        {"not whole cells", {{"sheet.png", bytes_text(rgba_png(odd))}}, {"png2spr", "sheet.png", "OUT.SPR"},
-         "sheet.png", "is 20 x 16 pixels, not a whole number of 16 x 16 tiles"},
-        {"beyond slot 1000", {{"sheet.png", gradient}}, {"png2spr", "sheet.png", "OUT.SPR", "--first", "998"},
-         "sheet.png", "would reach slot 1001, beyond 1000"},
-        {"first slot 0", {{"sheet.png", gradient}}, {"png2spr", "sheet.png", "OUT.SPR", "--first", "0"}, "sheet.png",
+        {"not whole cells",
+         {{"sheet.png", bytes_text(rgba_png(odd))}},
+         {"png2spr", "sheet.png", "OUT.SPR"},
+         "sheet.png",
+         "is 20 x 16 pixels, not a whole number of 16 x 16 tiles"},
+        {"beyond slot 1000",
+         {{"sheet.png", gradient}},
+         {"png2spr", "sheet.png", "OUT.SPR", "--first", "998"},
+         "sheet.png",
+         "would reach slot 1001, beyond 1000"},
+        {"first slot 0",
+         {{"sheet.png", gradient}},
+         {"png2spr", "sheet.png", "OUT.SPR", "--first", "0"},
+         "sheet.png",
          "first slot 0 is outside 1..1000"},
-        {"cells too large", {{"sheet.png", gradient}}, {"png2spr", "sheet.png", "OUT.SPR", "--tile", "256x256"},
-         "sheet.png", "more than a block"},
-        {"nothing opaque", {{"sheet.png", bytes_text(rgba_png(clear))}}, {"png2spr", "sheet.png", "OUT.SPR"},
-         "sheet.png", "has no tile with an opaque pixel"},
-        {"quality out of reach", {{"sheet.png", gradient}},
-         {"png2spr", "sheet.png", "OUT.SPR", "--quality", "100-100"}, "sheet.png", "cannot reach quality 100"},
+        {"cells too large",
+         {{"sheet.png", gradient}},
+         {"png2spr", "sheet.png", "OUT.SPR", "--tile", "256x256"},
+         "sheet.png",
+         "more than a block"},
+        {"nothing opaque",
+         {{"sheet.png", bytes_text(rgba_png(clear))}},
+         {"png2spr", "sheet.png", "OUT.SPR"},
+         "sheet.png",
+         "has no tile with an opaque pixel"},
+        {"quality out of reach",
+         {{"sheet.png", gradient}},
+         {"png2spr", "sheet.png", "OUT.SPR", "--quality", "100-100"},
+         "sheet.png",
+         "cannot reach quality 100"},
 
         // TMX that our map format cannot hold.
-        {"TMX width below 20", {{"in.tmx", tmx([](HandTmx& m) { m.width = 19; })}}, {"tmx2map", "in.tmx", "OUT.ZMP"},
-         "in.tmx", "width 19 is outside 20..320"},
-        {"TMX width above 320", {{"in.tmx", tmx([](HandTmx& m) { m.width = 321; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "width 321 is outside 20..320"},
-        {"TMX height below 10", {{"in.tmx", tmx([](HandTmx& m) { m.height = 9; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "height 9 is outside 10..200"},
-        {"TMX height above 200", {{"in.tmx", tmx([](HandTmx& m) { m.height = 201; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "height 201 is outside 10..200"},
-        {"TMX tile beyond 200", {{"in.tmx", tmx([](HandTmx& m) { m.data = csv_data(cells_with(250)); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "cell (4, 2) holds a tile of tile set things, not of the first"},
-        {"TMX tile id beyond 200", {{"in.tmx", tmx([](HandTmx& m) {
-                                         m.data = csv_data(cells_with(250));
-                                         m.object_set = false;
-                                     })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "cell (4, 2) holds tile id 249, beyond the 200 tiles of the first"},
-        {"TMX flipped tile", {{"in.tmx", tmx([](HandTmx& m) { m.data = csv_data(cells_with(0x80000003u)); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "cell (4, 2) holds a flipped tile"},
-        {"TMX rotated tile", {{"in.tmx", tmx([](HandTmx& m) { m.data = base64_data(cells_with(0x20000003u)); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "cell (4, 2) holds a flipped tile"},
-        {"TMX 1001 objects", {{"in.tmx", tmx([](HandTmx& m) { m.objects = many_objects(1001); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "has 1001 objects, more than 1000"},
-        {"TMX isometric", {{"in.tmx", tmx([](HandTmx& m) { m.orientation = "isometric"; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "orientation is isometric, not orthogonal"},
-        {"TMX 32 x 16 tiles", {{"in.tmx", tmx([](HandTmx& m) { m.tile_width = 32; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "tiles are 32 x 16, not 16 x 16"},
-        {"TMX infinite", {{"in.tmx", tmx([](HandTmx& m) { m.infinite = "1"; })}}, {"tmx2map", "in.tmx", "OUT.ZMP"},
-         "in.tmx", "is an infinite map"},
-        {"TMX two tile layers", {{"in.tmx", tmx([](HandTmx& m) {
-                                      m.extra = "<layer id=\"3\" name=\"top\" width=\"20\" height=\"10\">" +
-                                                csv_data(hand_cells(20, 10)) + "</layer>\n";
-                                  })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "has 2 tile layers; a map holds one"},
-        {"TMX too few cells", {{"in.tmx", tmx([](HandTmx& m) {
-                                    auto gids = hand_cells(20, 10);
-                                    gids.pop_back();
-                                    m.data = zlib_data(gids);
-                                })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "holds 199 cells, not 200"},
-        {"TMX zstd", {{"in.tmx", tmx([](HandTmx& m) { m.data = "<data encoding=\"base64\" compression=\"zstd\">AAAA</data>"; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "compression zstd is not zlib or gzip"},
-        {"TMX damaged zlib", {{"in.tmx", tmx([](HandTmx& m) { m.data = "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>"; })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "zlib data is damaged"},
+        {"TMX width below 20",
+         {{"in.tmx", tmx([](HandTmx& m) { m.width = 19; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "width 19 is outside 20..320"},
+        {"TMX width above 320",
+         {{"in.tmx", tmx([](HandTmx& m) { m.width = 321; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "width 321 is outside 20..320"},
+        {"TMX height below 10",
+         {{"in.tmx", tmx([](HandTmx& m) { m.height = 9; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "height 9 is outside 10..200"},
+        {"TMX height above 200",
+         {{"in.tmx", tmx([](HandTmx& m) { m.height = 201; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "height 201 is outside 10..200"},
+        {"TMX tile beyond 200",
+         {{"in.tmx", tmx([](HandTmx& m) { m.data = csv_data(cells_with(250)); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "cell (4, 2) holds a tile of tile set things, not of the first"},
+        {"TMX tile id beyond 200",
+         {{"in.tmx", tmx([](HandTmx& m) {
+               m.data = csv_data(cells_with(250));
+               m.object_set = false;
+           })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "cell (4, 2) holds tile id 249, beyond the 200 tiles of the first"},
+        {"TMX flipped tile",
+         {{"in.tmx", tmx([](HandTmx& m) { m.data = csv_data(cells_with(0x80000003u)); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "cell (4, 2) holds a flipped tile"},
+        {"TMX rotated tile",
+         {{"in.tmx", tmx([](HandTmx& m) { m.data = base64_data(cells_with(0x20000003u)); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "cell (4, 2) holds a flipped tile"},
+        {"TMX 1001 objects",
+         {{"in.tmx", tmx([](HandTmx& m) { m.objects = many_objects(1001); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "has 1001 objects, more than 1000"},
+        {"TMX isometric",
+         {{"in.tmx", tmx([](HandTmx& m) { m.orientation = "isometric"; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "orientation is isometric, not orthogonal"},
+        {"TMX 32 x 16 tiles",
+         {{"in.tmx", tmx([](HandTmx& m) { m.tile_width = 32; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "tiles are 32 x 16, not 16 x 16"},
+        {"TMX infinite",
+         {{"in.tmx", tmx([](HandTmx& m) { m.infinite = "1"; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "is an infinite map"},
+        {"TMX two tile layers",
+         {{"in.tmx", tmx([](HandTmx& m) {
+               m.extra = "<layer id=\"3\" name=\"top\" width=\"20\" height=\"10\">" +
+                         csv_data(hand_cells(20, 10)) + "</layer>\n";
+           })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "has 2 tile layers; a map holds one"},
+        {"TMX too few cells",
+         {{"in.tmx", tmx([](HandTmx& m) {
+               auto gids = hand_cells(20, 10);
+               gids.pop_back();
+               m.data = zlib_data(gids);
+           })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "holds 199 cells, not 200"},
+        {"TMX zstd",
+         {{"in.tmx",
+           tmx([](HandTmx& m) { m.data = "<data encoding=\"base64\" compression=\"zstd\">AAAA</data>"; })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "compression zstd is not zlib or gzip"},
+        {"TMX damaged zlib",
+         {{"in.tmx", tmx([](HandTmx& m) {
+               m.data = "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>";
+           })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "zlib data is damaged"},
         {"TMX two objects, one record",
          {{"in.tmx", tmx([](HandTmx& m) {
                m.objects = object_xml(1, "gid=\"201\" x=\"0\" y=\"24\"", int_property("record", 3)) +
                            object_xml(2, "gid=\"202\" x=\"0\" y=\"24\"", int_property("record", 3));
            })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "two objects have record number 3"},
-        {"TMX flipped object", {{"in.tmx", tmx([](HandTmx& m) { m.objects = object_xml(4, "gid=\"2147483849\" x=\"0\" y=\"24\""); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "object 4 is flipped"},
-        {"TMX object without image", {{"in.tmx", tmx([](HandTmx& m) { m.objects = object_xml(6, "x=\"0\" y=\"24\""); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "object 6 has no image number"},
-        {"TMX record 1001", {{"in.tmx", tmx([](HandTmx& m) { m.objects = object_xml(6, "gid=\"201\" x=\"0\" y=\"24\"", int_property("record", 1001)); })}},
-         {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx", "property record 1001 is outside 1..1000"},
-        {"not XML", {{"in.tmx", "<map><layer></map>"}}, {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx",
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "two objects have record number 3"},
+        {"TMX flipped object",
+         {{"in.tmx",
+           tmx([](HandTmx& m) { m.objects = object_xml(4, "gid=\"2147483849\" x=\"0\" y=\"24\""); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "object 4 is flipped"},
+        {"TMX object without image",
+         {{"in.tmx", tmx([](HandTmx& m) { m.objects = object_xml(6, "x=\"0\" y=\"24\""); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "object 6 has no image number"},
+        {"TMX record 1001",
+         {{"in.tmx", tmx([](HandTmx& m) {
+               m.objects = object_xml(6, "gid=\"201\" x=\"0\" y=\"24\"", int_property("record", 1001));
+           })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "property record 1001 is outside 1..1000"},
+        {"not XML",
+         {{"in.tmx", "<map><layer></map>"}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
          "is not well-formed XML"},
-        {"not a map", {{"in.tmx", "<?xml version=\"1.0\"?><tileset/>"}}, {"tmx2map", "in.tmx", "OUT.ZMP"}, "in.tmx",
+        {"not a map",
+         {{"in.tmx", "<?xml version=\"1.0\"?><tileset/>"}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
          "is not a TMX map"},
     };
 }
@@ -172,7 +298,8 @@ TEST(ToolRefusals, EveryRefusalIsOneLineNamingTheFileAndLeavesNoOutput) {
         folder.copy_sample_data();
         for (const auto& [name, contents] : refusal.inputs) write_text(folder.file(name), contents);
         std::set<std::string> before;
-        for (const auto& entry : fs::directory_iterator(folder.path())) before.insert(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            before.insert(entry.path().filename());
 
         const RunResult run = folder.tool(refusal.arguments);
         EXPECT_NE(run.exit_code, 0);
@@ -189,8 +316,9 @@ TEST(ToolRefusals, EveryRefusalIsOneLineNamingTheFileAndLeavesNoOutput) {
 
 TEST(ToolRefusals, AMissingTileSetFileIsNamedInTheReason) {
     ToolFolder folder;
-    write_text(folder.file("in.tmx"), "<map orientation=\"orthogonal\" width=\"20\" height=\"10\" tilewidth=\"16\" "
-                                      "tileheight=\"16\"><tileset firstgid=\"1\" source=\"gone.tsx\"/></map>");
+    write_text(folder.file("in.tmx"),
+               "<map orientation=\"orthogonal\" width=\"20\" height=\"10\" tilewidth=\"16\" "
+               "tileheight=\"16\"><tileset firstgid=\"1\" source=\"gone.tsx\"/></map>");
     const RunResult run = folder.tool({"tmx2map", "in.tmx", "OUT.ZMP"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "in.tmx: tile set gone.tsx cannot be opened: No such file or directory\n");
@@ -199,7 +327,8 @@ TEST(ToolRefusals, AMissingTileSetFileIsNamedInTheReason) {
 
 TEST(ToolCommandLine, EverySubcommandHasHelpAndBadArgumentsGiveOneLine) {
     ToolFolder folder;
-    for (const char* sub : {"png2spr", "spr2png", "map2png", "map2tmx", "tmx2map", "map2json", "map2csv", "info"}) {
+    for (const char* sub :
+         {"png2spr", "spr2png", "map2png", "map2tmx", "tmx2map", "map2json", "map2csv", "info"}) {
         SCOPED_TRACE(sub);
         const RunResult help = folder.tool({sub, "--help"});
         EXPECT_EQ(help.exit_code, 0);
@@ -226,12 +355,14 @@ TEST(ToolCommandLine, InfoDescribesEveryKindOfFile) {
     ToolFolder folder;
     folder.copy_sample_data();
     write_bytes(folder.file("EDIT.BLK"), {2, 0, 1, 0, 7, 9});
-    const RunResult run = folder.tool({"info", "DEMO.ZMP", "DEMO.TYP", "TILES.SPR", "EDIT.BLK", "VORADE.DAT"});
+    const RunResult run =
+        folder.tool({"info", "DEMO.ZMP", "DEMO.TYP", "TILES.SPR", "EDIT.BLK", "VORADE.DAT"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    for (const char* line : {"DEMO.ZMP: map file, 2880 bytes", "  version 8973, 64 x 40 cells",
-                             "  16 objects in use, 16 records stored", "DEMO.TYP: type file, 200 bytes",
-                             "  slots 1..149: 16 x 16", "EDIT.BLK: block file, 6 bytes", "  2 x 1 pixels, 2 colours",
-                             "VORADE.DAT: library file", "    TESSELOR.BLK  value 0, 64004 bytes"})
+    for (const char* line :
+         {"DEMO.ZMP: map file, 2880 bytes", "  version 8973, 64 x 40 cells",
+          "  16 objects in use, 16 records stored", "DEMO.TYP: type file, 200 bytes",
+          "  slots 1..149: 16 x 16", "EDIT.BLK: block file, 6 bytes", "  2 x 1 pixels, 2 colours",
+          "VORADE.DAT: library file", "    TESSELOR.BLK  value 0, 64004 bytes"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     // A refused file among good ones: the others are still described.
     write_text(folder.file("BAD.SPR"), "no");

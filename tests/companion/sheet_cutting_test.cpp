@@ -20,7 +20,9 @@ using namespace companion;
 std::array<int, 3> entry(const formats::SpriteFile& sprites, int index) {
     return {sprites.palette[index * 3], sprites.palette[index * 3 + 1], sprites.palette[index * 3 + 2]};
 }
-std::array<int, 3> six_bit(const Rgba& p) { return {narrow_component(p.r), narrow_component(p.g), narrow_component(p.b)}; }
+std::array<int, 3> six_bit(const Rgba& p) {
+    return {narrow_component(p.r), narrow_component(p.g), narrow_component(p.b)};
+}
 
 // An indexed sheet of 16 x 16 tiles whose pixels use entries 1..`colours` of a
 // palette the sprite file can hold exactly (widened 6-bit values).
@@ -31,7 +33,8 @@ IndexedImage indexed_sheet(int columns, int rows, int colours) {
                             widen_component(std::uint8_t(i * 13 % 64))};
     for (int y = 0; y < sheet.height; ++y)
         for (int x = 0; x < sheet.width; ++x)
-            sheet.pixels[std::size_t(y) * sheet.width + x] = static_cast<std::uint8_t>(1 + (x * 3 + y * 5) % colours);
+            sheet.pixels[std::size_t(y) * sheet.width + x] =
+                static_cast<std::uint8_t>(1 + (x * 3 + y * 5) % colours);
     return sheet;
 }
 
@@ -66,7 +69,8 @@ TEST(SheetCutting, MoreThan252ColoursAreQuantisedIntoEntries0To251WithBlackFirst
             for (int x = 0; x < 16; ++x) {
                 const std::uint8_t index = tile.at(x, y);
                 ASSERT_LT(index, 252);
-                const auto want = six_bit(sheet.rgba[std::size_t(k / 16 * 16 + y) * sheet.width + k % 16 * 16 + x]);
+                const auto want =
+                    six_bit(sheet.rgba[std::size_t(k / 16 * 16 + y) * sheet.width + k % 16 * 16 + x]);
                 const auto got = entry(c.sprites, index);
                 for (int ch = 0; ch < 3; ++ch) error += std::abs(got[ch] - want[ch]);
             }
@@ -79,7 +83,8 @@ TEST(SheetCutting, AtMost252ColoursOfATrueColourSheetAreMappedExactly) {
     PngPicture sheet = gradient_sheet(4, 2);
     // 200 distinct colours, one per pixel pattern position.
     for (std::size_t i = 0; i < sheet.rgba.size(); ++i)
-        sheet.rgba[i] = {widen_component(std::uint8_t(i % 200 % 64)), widen_component(std::uint8_t(i % 200 / 64 * 20)),
+        sheet.rgba[i] = {widen_component(std::uint8_t(i % 200 % 64)),
+                         widen_component(std::uint8_t(i % 200 / 64 * 20)),
                          widen_component(std::uint8_t(i % 200 % 7 + 1)), 255};
     const SheetConversion c = convert(sheet);
     EXPECT_EQ(c.mapping, ColourMapping::exact);
@@ -98,7 +103,8 @@ TEST(SheetCutting, AnIndexedSheetWhoseColoursFitKeepsItsIndicesAndColours) {
     EXPECT_EQ(c.mapping, ColourMapping::kept);
     for (int k = 0; k < 6; ++k)
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) EXPECT_EQ(c.sprites.slots[k]->at(x, y), image.at(k % 3 * 16 + x, k / 3 * 16 + y));
+            for (int x = 0; x < 16; ++x)
+                EXPECT_EQ(c.sprites.slots[k]->at(x, y), image.at(k % 3 * 16 + x, k / 3 * 16 + y));
     for (int i = 1; i < 252; ++i)
         EXPECT_EQ(entry(c.sprites, i), (std::array<int, 3>{i % 64, i * 7 % 64, i * 13 % 64}));
 }
@@ -120,7 +126,7 @@ TEST(SheetCutting, ObjectSheetsKeepColourZeroForTransparentPixelsOnly) {
     for (auto& p : few.rgba) p = {std::uint8_t(p.r & 0xC0), std::uint8_t(p.g & 0xC0), 0, 255};
     const auto punch = [](PngPicture sheet) {
         for (int y = 0; y < sheet.height; ++y) {
-            sheet.rgba[std::size_t(y) * sheet.width + y % 16].a = 0;          // transparent diagonal
+            sheet.rgba[std::size_t(y) * sheet.width + y % 16].a = 0;         // transparent diagonal
             sheet.rgba[std::size_t(y) * sheet.width + 17] = {0, 0, 0, 255};  // opaque black column
         }
         return sheet;
@@ -141,7 +147,8 @@ TEST(SheetCutting, ObjectSheetsKeepColourZeroForTransparentPixelsOnly) {
         for (int k = 0; k < 2; ++k)
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) {
-                    const bool clear = test.sheet.rgba[std::size_t(y) * test.sheet.width + k * 16 + x].a < 128;
+                    const bool clear =
+                        test.sheet.rgba[std::size_t(y) * test.sheet.width + k * 16 + x].a < 128;
                     const std::uint8_t index = c.sprites.slots[k]->at(x, y);
                     EXPECT_EQ(index == 0, clear) << "pixel " << k * 16 + x << ", " << y;
                     EXPECT_LT(index, 252);
@@ -287,7 +294,8 @@ namespace {
 
 TEST(ContactSheet, TheSampleTileSetComesBackByteForByte) {
     const std::vector<std::uint8_t> original = read_bytes(std::string(TESS_DATA_DIR) + "/TILES.SPR");
-    const auto sheet = companion::read_png(companion::write_png(companion::contact_sheet(sample_tiles(), 20, false)));
+    const auto sheet =
+        companion::read_png(companion::write_png(companion::contact_sheet(sample_tiles(), 20, false)));
     ASSERT_TRUE(sheet);
     const auto cut = companion::sprites_from_sheet(*sheet, {});
     ASSERT_TRUE(cut) << cut.refusal;

@@ -15,7 +15,8 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
     static const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t n = std::uint32_t(bytes[i]) << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
+        const std::uint32_t n = std::uint32_t(bytes[i]) << 16 |
+                                (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
                                 (i + 2 < bytes.size() ? bytes[i + 2] : 0);
         out += letters[n >> 18 & 63];
         out += letters[n >> 12 & 63];
@@ -36,7 +37,8 @@ std::vector<std::uint32_t> hand_cells(int width, int height) {
 
 std::string csv_data(const std::vector<std::uint32_t>& gids) {
     std::string text = "<data encoding=\"csv\">\n";
-    for (std::size_t i = 0; i < gids.size(); ++i) text += std::to_string(gids[i]) + (i + 1 < gids.size() ? "," : "\n");
+    for (std::size_t i = 0; i < gids.size(); ++i)
+        text += std::to_string(gids[i]) + (i + 1 < gids.size() ? "," : "\n");
     return text + "</data>";
 }
 
@@ -57,7 +59,8 @@ std::string zlib_data(const std::vector<std::uint32_t>& gids, const char* compre
     deflate(&stream, Z_FINISH);
     packed.resize(stream.total_out);
     deflateEnd(&stream);
-    return "<data encoding=\"base64\" compression=\"" + std::string(compression) + "\">" + base64(packed) + "</data>";
+    return "<data encoding=\"base64\" compression=\"" + std::string(compression) + "\">" + base64(packed) +
+           "</data>";
 }
 
 std::string int_property(const std::string& name, long long value) {
@@ -72,13 +75,16 @@ std::string object_xml(int id, const std::string& attributes, const std::string&
 std::string hand_tmx(const HandTmx& m) {
     const std::string data = m.data.empty() ? csv_data(hand_cells(m.width, m.height)) : m.data;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<map version=\"1.10\" orientation=\"" + m.orientation + "\" renderorder=\"right-down\" width=\"" +
-           std::to_string(m.width) + "\" height=\"" + std::to_string(m.height) + "\" tilewidth=\"" +
-           std::to_string(m.tile_width) + "\" tileheight=\"" + std::to_string(m.tile_height) + "\" infinite=\"" +
-           m.infinite + "\">\n"
-           " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"200\" columns=\"20\">\n"
+           "<map version=\"1.10\" orientation=\"" +
+           m.orientation + "\" renderorder=\"right-down\" width=\"" + std::to_string(m.width) +
+           "\" height=\"" + std::to_string(m.height) + "\" tilewidth=\"" + std::to_string(m.tile_width) +
+           "\" tileheight=\"" + std::to_string(m.tile_height) + "\" infinite=\"" + m.infinite +
+           "\">\n"
+           " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"200\" "
+           "columns=\"20\">\n"
            "  <image source=\"terrain.png\" width=\"320\" height=\"160\"/>\n"
-           "  <tile id=\"4\"><properties><property name=\"type\" type=\"int\" value=\"2\"/></properties></tile>\n"
+           "  <tile id=\"4\"><properties><property name=\"type\" type=\"int\" "
+           "value=\"2\"/></properties></tile>\n"
            "  <tile id=\"199\"><properties><property name=\"type\" value=\"7\"/></properties></tile>\n"
            " </tileset>\n" +
            (m.object_set ? " <tileset firstgid=\"201\" name=\"things\" tilewidth=\"32\" tileheight=\"24\" "
@@ -88,6 +94,7 @@ std::string hand_tmx(const HandTmx& m) {
                          : "") +
            " <layer id=\"1\" name=\"ground\" width=\"" + std::to_string(m.width) + "\" height=\"" +
            std::to_string(m.height) + "\">\n  " + data + "\n </layer>\n" + m.extra +
-           " <objectgroup id=\"2\" name=\"things\">\n" + m.objects + " </objectgroup>\n"
+           " <objectgroup id=\"2\" name=\"things\">\n" + m.objects +
+           " </objectgroup>\n"
            "</map>\n";
 }

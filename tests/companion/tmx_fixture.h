@@ -10,10 +10,10 @@ struct HandTmx {
     int tile_width = 16, tile_height = 16;
     int width = 20, height = 10;
     std::string infinite = "0";
-    std::string data;          // the whole <data> element; empty: CSV of hand_cells()
-    std::string extra;         // more elements inside <map>, after the first layer
-    std::string objects;       // the <object> elements of the one object layer
-    bool object_set = true;    // a second tile set "things" from gid 201, of 32 x 24 tiles
+    std::string data;        // the whole <data> element; empty: CSV of hand_cells()
+    std::string extra;       // more elements inside <map>, after the first layer
+    std::string objects;     // the <object> elements of the one object layer
+    bool object_set = true;  // a second tile set "things" from gid 201, of 32 x 24 tiles
 };
 
 // The cells the hand-written maps hold: gid (c * 7 + r * 3) % 201, 0 empty.

@@ -34,7 +34,8 @@ formats::MapFile largest_map(std::uint16_t version) {
     map.width = version == formats::map_version_old ? 255 : 320;
     map.height = 200;
     map.cells.resize(std::size_t(map.width) * map.height);
-    for (auto& cell : map.cells) cell = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 256 : random() % 150 + 1);
+    for (auto& cell : map.cells)
+        cell = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 256 : random() % 150 + 1);
     for (auto& type : map.types) type = static_cast<std::uint8_t>(random() % 256);
     map.objects.resize(formats::object_count);
     for (std::size_t k = 0; k < map.objects.size(); ++k) {
@@ -42,7 +43,8 @@ formats::MapFile largest_map(std::uint16_t version) {
         o.enabled = static_cast<std::uint8_t>(random() % 3);
         o.world_x = static_cast<std::uint16_t>(random());
         o.world_y = static_cast<std::uint16_t>(random() % 3200);
-        o.image = static_cast<std::uint16_t>(k % 9 == 4 ? 0 : random() % (version == formats::map_version_old ? 256 : 40));
+        o.image = static_cast<std::uint16_t>(
+            k % 9 == 4 ? 0 : random() % (version == formats::map_version_old ? 256 : 40));
     }
     map.objects.back().image = 3;
     map.objects[10] = {};  // an unused, empty record is written as nothing
@@ -62,7 +64,8 @@ TEST(TmxRoundTrip, MapsComeBackByteForByte) {
             const std::vector<std::uint8_t> bytes = formats::write_map(original);
             const auto reread = formats::read_map(bytes);
             ASSERT_TRUE(reread) << reread.refusal;
-            const TmxExport tmx = map_to_tmx(*reread, tiles, with_objects ? &objects : nullptr, tmx_names_for("x.tmx"));
+            const TmxExport tmx =
+                map_to_tmx(*reread, tiles, with_objects ? &objects : nullptr, tmx_names_for("x.tmx"));
             const std::map<std::string, std::string> files = {{"x_tiles.tsx", tmx.tiles_tsx},
                                                               {"x_objects.tsx", tmx.objects_tsx}};
             const auto back = map_from_tmx(tmx.tmx, [&](const std::string& source) {
@@ -80,7 +83,8 @@ TEST(TmxRoundTrip, TheToolTakesTheSampleAndTheLargestMapThroughTmxFiles) {
     write_bytes(folder.file("BIG.ZMP"), formats::write_map(largest_map(formats::map_version_current)));
     for (const std::string map : {"DEMO", "BIG"}) {
         SCOPED_TRACE(map);
-        const RunResult out = folder.tool({"map2tmx", map + ".ZMP", "TILES.SPR", map + ".tmx", "--objects", "OBJECTS.SPR"});
+        const RunResult out =
+            folder.tool({"map2tmx", map + ".ZMP", "TILES.SPR", map + ".tmx", "--objects", "OBJECTS.SPR"});
         ASSERT_EQ(out.exit_code, 0) << out.err;
         for (const std::string side : {"_tiles.tsx", "_tiles.png", "_objects.tsx", "_objects.png"})
             EXPECT_TRUE(std::filesystem::exists(folder.file(map + side))) << side;
@@ -154,10 +158,11 @@ TEST(TmxImport, HandWrittenMapsInEveryEncodingImport) {
 
 TEST(TmxImport, AnExternalTileSetIsReadBesideTheMap) {
     ToolFolder folder;
-    write_text(folder.file("set.tsx"),
-               "<?xml version=\"1.0\"?><tileset name=\"set\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"200\" "
-               "columns=\"20\"><tile id=\"2\"><properties><property name=\"type\" type=\"int\" value=\"4\"/>"
-               "</properties></tile></tileset>");
+    write_text(
+        folder.file("set.tsx"),
+        "<?xml version=\"1.0\"?><tileset name=\"set\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"200\" "
+        "columns=\"20\"><tile id=\"2\"><properties><property name=\"type\" type=\"int\" value=\"4\"/>"
+        "</properties></tile></tileset>");
     HandTmx hand;
     std::string tmx = hand_tmx(hand);
     const std::size_t from = tmx.find(" <tileset firstgid=\"1\"");
@@ -185,7 +190,8 @@ TEST(TmxImport, DamagedMapsAreRefusedOrReadNeverACrash) {
     hand.objects = object_xml(1, "gid=\"205\" x=\"32\" y=\"64\"", int_property("record", 2));
     const std::string tmx = hand_tmx(hand);
     int refused = 0;
-    for (std::size_t length = 0; length < tmx.size(); length += 7) refused += !map_from_tmx(tmx.substr(0, length), no_files);
+    for (std::size_t length = 0; length < tmx.size(); length += 7)
+        refused += !map_from_tmx(tmx.substr(0, length), no_files);
     EXPECT_GT(refused, 0);
     std::mt19937 random(7);
     for (int round = 0; round < 400; ++round) {

@@ -44,7 +44,8 @@ void ToolFolder::copy_sample_data() const {
 
 RunResult ToolFolder::run(const std::string& command) const {
     const std::string full = "cd " + quoted(path_.string()) + " && " + command + " >" +
-                             quoted((root_ / "out.txt").string()) + " 2>" + quoted((root_ / "err.txt").string());
+                             quoted((root_ / "out.txt").string()) + " 2>" +
+                             quoted((root_ / "err.txt").string());
     const int status = std::system(full.c_str());
     RunResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,7 +63,8 @@ RunResult ToolFolder::tool(const std::vector<std::string>& arguments) const {
 RunResult ToolFolder::headless(const std::string& script) const {
     const fs::path script_file = root_ / "script.txt";
     write_text(script_file.string(), script);
-    return run(quoted(TESS_HEADLESS_EXE) + " --dir " + quoted(path_.string()) + " " + quoted(script_file.string()));
+    return run(quoted(TESS_HEADLESS_EXE) + " --dir " + quoted(path_.string()) + " " +
+               quoted(script_file.string()));
 }
 
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
@@ -71,11 +73,13 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void write_text(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write_text(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -139,7 +143,8 @@ std::vector<std::uint8_t> rgba_png(const companion::PngPicture& picture) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(picture.rgba.data() + std::size_t(y) * picture.width));
+        png_write_row(
+            png, reinterpret_cast<png_const_bytep>(picture.rgba.data() + std::size_t(y) * picture.width));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;
