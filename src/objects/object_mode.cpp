@@ -203,13 +203,12 @@ void toggle_grid_lock() {
     view::set_work_clip();
 }
 
-void toggle_numbers() {
+namespace {
+
+// The view with its objects is rebuilt on the composition page and copied over
+// in one piece; the sprites were taken off and the pointer hidden before.
+void rebuild_object_view() {
     EditorState& e = editor();
-    erase_sprites();
-    mouse_hide();
-    e.numbers_shown = e.numbers_shown == 0 ? 1 : 0;
-    draw_label(numbers_label_x, e.numbers_shown == 1 ? "NUMBERS" : "       ");
-    // The view with its objects is rebuilt on the composition page and copied over in one piece.
     set_page(e.backdrop_page);
     view::set_work_clip();
     e.mode = mode_none;
@@ -220,16 +219,19 @@ void toggle_numbers() {
     set_page(screen_page());
 }
 
-void redraw_object_view() {
+}  // namespace
+
+void toggle_numbers() {
     EditorState& e = editor();
     erase_sprites();
     mouse_hide();
-    set_page(e.backdrop_page);
-    view::set_work_clip();
-    e.mode = mode_none;
-    set_mode(mode_plot);
-    copy_region(0, 8, 319, 167, e.backdrop_page, 0, 8, screen_page());
-    mouse_show();
-    draw_sprites();
-    set_page(screen_page());
+    e.numbers_shown = e.numbers_shown == 0 ? 1 : 0;
+    draw_label(numbers_label_x, e.numbers_shown == 1 ? "NUMBERS" : "       ");
+    rebuild_object_view();
+}
+
+void redraw_object_view() {
+    erase_sprites();
+    mouse_hide();
+    rebuild_object_view();
 }

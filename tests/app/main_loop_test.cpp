@@ -153,7 +153,6 @@ protected:
     {
         PlatformTest::SetUp();
         folder.copy_data();
-        ASSERT_TRUE(platform::change_directory(folder.path().string()));
         start_directory = platform::get_directory();
         editor() = EditorState{};
         backend.on_poll = [this](platform::TestBackend&) { next_action(); };
@@ -175,6 +174,7 @@ protected:
     int run() { return run_editor_in_process(); }
 
     HeadlessFolder folder;
+    EnteredFolder entered{folder.path()};
     std::string start_directory;
     std::vector<std::function<void()>> actions;
     std::size_t step = 0;

@@ -48,6 +48,16 @@ protected:
         EXPECT_NO_THROW(save_command());
         EXPECT_TRUE(user.finished());
     }
+    // SAVE, MAP, the name; the refusal's message window is clicked away.
+    void save_map_refused(const std::string& name) {
+        user.menu_click(160, save_map_y);
+        user.type_name(name);
+        user.until([&] { return platform::video_mode() == platform::VideoMode::graphics && pixel(106, 96) == 253; });
+        user.press(160, 100, 1);
+        user.skip(2);
+        user.press(160, 100, 0);
+        run_save();
+    }
     // The sample set loaded apart from the editor, to compare with.
     void load_reference(const char* name) { load_sprite_file(name, reference, reference_palette); }
     std::vector<std::uint8_t> screen_copy() const {
@@ -290,13 +300,7 @@ TEST_F(LoadSaveTest, SavedMapReadsBackByteForByte) {
 
 TEST_F(LoadSaveTest, FailedSaveKeepsTheOldNameAndSaysSo) {
     const std::vector<std::uint8_t> before = screen_copy();
-    user.menu_click(160, save_map_y);
-    user.type_name("NODIR/OUT.ZMP");
-    user.until([&] { return platform::video_mode() == platform::VideoMode::graphics && pixel(106, 96) == 253; });
-    user.press(160, 100, 1);
-    user.skip(2);
-    user.press(160, 100, 0);
-    run_save();
+    save_map_refused("NODIR/OUT.ZMP");
     EXPECT_EQ(e.map_file_name, "DEFAULT.ZMP");
     EXPECT_EQ(backend.tones_started, 1);
     EXPECT_TRUE(screen_copy() == before);
@@ -308,13 +312,7 @@ TEST_F(LoadSaveTest, SaveOntoReadOnlyFileFailsAndSaveThroughALinkKeepsTheLink) {
     namespace fs = std::filesystem;
     make_file("LOCKED.ZMP", "old");
     fs::permissions("LOCKED.ZMP", fs::perms::owner_read | fs::perms::group_read);
-    user.menu_click(160, save_map_y);
-    user.type_name("locked.zmp");
-    user.until([&] { return platform::video_mode() == platform::VideoMode::graphics && pixel(106, 96) == 253; });
-    user.press(160, 100, 1);
-    user.skip(2);
-    user.press(160, 100, 0);
-    run_save();
+    save_map_refused("locked.zmp");
     EXPECT_EQ(e.map_file_name, "DEFAULT.ZMP");
     EXPECT_EQ(backend.tones_started, 1);
     EXPECT_EQ(read_file("LOCKED.ZMP"), "old");

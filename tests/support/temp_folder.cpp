@@ -50,7 +50,13 @@ std::string TempFolder::write(const std::string& name, const std::vector<std::ui
 
 std::string TempFolder::read(const std::string& name) const { return file_bytes(path_ / name); }
 
-EnteredFolder::EnteredFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+EnteredFolder::EnteredFolder(const fs::path& folder) {
+    // A current directory removed by an earlier test is no place to return to.
+    std::error_code gone;
+    previous_ = fs::current_path(gone);
+    if (gone) previous_ = fs::temp_directory_path();
+    fs::current_path(folder);
+}
 
 EnteredFolder::~EnteredFolder() {
     std::error_code ignored;
