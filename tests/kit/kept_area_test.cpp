@@ -65,3 +65,31 @@ TEST_F(KitTest, KeptAreaPutsTheScreenBackWhenItsScopeEndsOrWhenAsked) {
         paint_busy_page(page);
     }
 }
+
+TEST_F(KitTest, KeptAreaIfRoomKeepsNothingOnAFullHeapAndPutsNothingBack) {
+    paint_busy_page(page);
+    const std::vector<std::uint8_t> before = copy_of(page);
+    // The heap is filled until a 100 x 100 area no longer fits.
+    std::vector<std::pair<std::uint8_t*, std::size_t>> taken;
+    while (platform::free_memory() > 1000) {
+        const std::size_t size =
+            std::min<std::size_t>(platform::largest_allocation, platform::free_memory() - 1000);
+        taken.emplace_back(platform::allocate(size), size);
+    }
+    {
+        KeptArea kept(0, 0, 99, 99, KeptArea::if_room);
+        EXPECT_EQ(kept.block(), nullptr);
+        clear_page(9);
+    }
+    EXPECT_EQ(copy_of(page), std::vector<std::uint8_t>(page_bytes, 9));
+    for (auto& [block, size] : taken) platform::release(block, size);
+    // With room again it keeps the area as ever.
+    paint_busy_page(page);
+    {
+        KeptArea kept(0, 0, 99, 99, KeptArea::if_room);
+        EXPECT_NE(kept.block(), nullptr);
+        clear_page(9);
+    }
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(at(x, y), before[y * page_width + x]);
+}
