@@ -17,6 +17,7 @@
 namespace {
 
 constexpr std::uint64_t poll_limit = 2000;
+constexpr int ended_by_the_editor = 1000;  // outcome codes above this: the run ended as the editor does
 
 struct Outcome {
     int code = 0;
@@ -40,10 +41,16 @@ Outcome run(const std::vector<std::string>& lines) {
     } catch (const platform::ScriptEnd& end) {
         out.code = end.code;
         out.message = end.message;
+    } catch (const platform::ProcessEnd& end) {
+        out.code = ended_by_the_editor + end.code;  // a second `close` ends the run at once
     }
     out.polls = script.polls();
     platform::set_backend(nullptr);  // the idle backend: looking at the keys polls nothing
-    while (platform::key_pressed()) out.keys.push_back(platform::read_key());
+    try {
+        while (platform::key_pressed()) out.keys.push_back(platform::read_key());
+    } catch (const platform::ProcessEnd&) {
+        out.keys.push_back(0xFF);  // the forced end answers every look at the keys
+    }
     out.x = platform::driver_pointer_x();
     out.y = platform::driver_pointer_y();
     out.buttons = platform::driver_buttons();
@@ -75,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const Outcome first = run(lines);
-    fuzz::check(first.code == 2 || first.code == 3 || first.code == 4, "an unknown runner exit code");
+    fuzz::check(first.code == 2 || first.code == 3 || first.code == 4 || first.code >= ended_by_the_editor,
+                "an unknown runner exit code");
     fuzz::check(run(lines) == first, "the same script ran differently");
     if (first.code == 2) {
         const std::size_t line = refused_line(first.message);
