@@ -40,11 +40,12 @@ constexpr const char* installed_data_folder = "";
 #endif
 
 constexpr const char* usage_text =
-    "Usage: tessellor [DELAY] [--fast] [--tiles SET.SPR] [--objects SET.SPR]\n"
+    "Usage: tessellor [DELAY] [--fast] [--scale=MODE] [--tiles SET.SPR] [--objects SET.SPR]\n"
     "                 [--types FILE.TYP] [MAP.ZMP]\n"
     "  DELAY      pause of every polling loop in milliseconds, decimal or $hexadecimal\n"
     "             (only the low 16 bits are used; unreadable or missing means 0)\n"
     "  --fast     no pauses in the start-up report, the title and the colour analysis\n"
+    "  --scale=pixel|fit|aspect  how the picture fills the window (F12 cycles)\n"
     "  --tiles    a tile set, --objects an object set, --types a type file, and\n"
     "  MAP.ZMP    a map, loaded as LOAD loads them once the title has passed\n";
 
