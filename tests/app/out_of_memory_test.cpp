@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/headless_run.h"
 #include "files/scripted_user.h"
 #include "formats/map_format.h"
 #include "formats/sprite_format.h"
@@ -156,6 +159,59 @@ TEST_F(OutOfMemory, ObjectCursorOnAFullHeapLeavesThePictureWhole) {
     release_sprites();
     free_block(e.object_sprites.slot(1));
     set_page(screen_page());
+}
+
+// The whole editor through the runner without extended memory: a large object
+// set leaves too little for the screen under the overview of a 320 x 200 map,
+// so loading that map (which shows MAP mode) says NOT ENOUGH MEMORY, the map
+// is loaded all the same, PICK stays, and F10 ends the run with 0.
+TEST(OutOfMemoryRun, MapModeRefusedThroughTheRunnerWithoutExtendedMemory) {
+    HeadlessFolder folder;
+    folder.copy_data();
+    const std::string load = "mouse 70 180 1\npolls 2\nmouse 70 180 0\npolls 4\n";
+    const auto kind = [](int y) {
+        return "mouse 160 " + std::to_string(y) + " 1\npolls 2\nmouse 160 " + std::to_string(y) + " 0\npolls 4\n";
+    };
+    const auto named = [](const std::string& name) { return "key F1\ntype " + name + "\nkey Enter\npolls 30\n"; };
+    const std::string start = "polls 3000\n" + load + kind(102) + named("TILES.SPR");
+
+    // The free memory once the tiles are in, read from a failing expect.
+    const HeadlessResult probe = folder.run(start + "expect state free_memory 0\n", {"--no-xms"});
+    const std::size_t at = probe.err.find("actual:   free_memory = ");
+    ASSERT_NE(at, std::string::npos) << probe.err;
+    const long free_after_tiles = std::stol(probe.err.substr(at + 24));
+
+    // Object images that leave 20000 bytes: far less than the 322 x 202 the overview needs.
+    std::vector<std::optional<formats::Image>> images;
+    long left = free_after_tiles - 20000;
+    while (left > 4 + 250) {
+        const int rows = static_cast<int>(std::min<long>(250, (left - 4) / 250));
+        images.push_back(formats::Image{250, static_cast<std::uint16_t>(rows),
+                                        std::vector<std::uint8_t>(std::size_t(250) * rows, 3)});
+        left -= 4 + 250L * rows;
+    }
+    formats::SpriteFile objects;
+    objects.slots = images;
+    const std::vector<std::uint8_t> sprite_bytes = formats::write_sprites(objects);
+    std::ofstream(folder.path() / "BIG.SPR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(sprite_bytes.data()), static_cast<std::streamsize>(sprite_bytes.size()));
+    formats::MapFile map;
+    map.width = 320;
+    map.height = 200;
+    map.cells.assign(64000, 1);
+    const std::vector<std::uint8_t> map_bytes = formats::write_map(map);
+    std::ofstream(folder.path() / "BIG.ZMP", std::ios::binary)
+        .write(reinterpret_cast<const char*>(map_bytes.data()), static_cast<std::streamsize>(map_bytes.size()));
+
+    const std::string script = start + load + kind(126) + named("BIG.SPR") +
+                               "expect state object_file_name BIG.SPR\n" + load + kind(114) + named("BIG.ZMP") +
+                               "expect tones 1\n"
+                               "mouse 160 100 1\npolls 2\nmouse 160 100 0\npolls 6\n"
+                               "expect state mode 1\nexpect state width 320\nexpect state map_file_name BIG.ZMP\n"
+                               "key F10\npolls 10\n";
+    const HeadlessResult result = folder.run(script, {"--no-xms"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err.find("Runtime error"), std::string::npos) << result.err;
 }
 
 class DrawingEditorMemory : public OutOfMemory {
