@@ -18,6 +18,7 @@
 #include "kit/sprite_file.h"
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
+#include "modes/view_geometry.h"
 #include "objects/sprite_overlay.h"
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -74,6 +75,7 @@ void open_command_line_files(const CommandLine& line)
     if (!line.opens_files()) return;
     EditorState& s = editor();
     drop_pick_highlight();
+    const std::string map_before = s.map_file_name;
     if (!line.tiles.empty()) load_tiles_from(named_file(line.tiles));
     const bool tiles_loaded = s.tile_file_name != "none";
     using Load = void (*)(const FileChoice&);
@@ -88,6 +90,11 @@ void open_command_line_files(const CommandLine& line)
         }
     }
     if (!line.types.empty()) load_types_from(named_file(line.types));
+    // A map named here opens in its middle, where a map's work usually is.
+    if (s.map_file_name != map_before) {
+        s.view_column = view::clamp_view_column((s.map.width - view::grid_columns) / 2 + 1);
+        s.view_row = view::clamp_view_row((s.map.height - view::grid_rows) / 2 + 1);
+    }
     set_mode(mode_plot);
 }
 

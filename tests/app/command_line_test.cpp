@@ -75,13 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string quit = "polls 3\nkey F10\npolls 100\n";
 
-TEST(CommandLineFiles, AreLoadedAsLoadLoadsThemAndPlotIsShown) {
+TEST(CommandLineFiles, AreLoadedAsLoadLoadsThemAndPlotShowsTheMapsMiddle) {
     HeadlessFolder folder;
     folder.copy_data();
     const HeadlessResult result = folder.run(
         "polls 2\nexpect state mode 2\nexpect state width 64\nexpect state map_file_name DEMO.ZMP\n"
         "expect state tile_file_name TILES.SPR\nexpect state object_file_name OBJECTS.SPR\n"
-        "expect state object_sprite_count 31\nexpect tones 0\n" + quit,
+        "expect state object_sprite_count 31\nexpect tones 0\n"
+        "expect state view_column 23\nexpect state view_row 16\n" + quit,
         {"--fast", "--arg", "--objects", "--arg", "OBJECTS.SPR", "--arg", "--tiles", "--arg", "TILES.SPR", "--arg",
          "DEMO.ZMP"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
