@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/text_screen.h"
 #include "support/platform_fixture.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ protected:
         if (backend.polls > 200000) {
             throw platform::ProcessEnd{-99};  // the loop never ended
         }
-        if (step < actions.size()) {
-            actions[step++]();
+        if (!user.finished()) {
+            user.poll();
         } else if (!quit_sent) {
             quit_sent = true;
             platform::push_extended_key(platform::scan::f10);
@@ -176,8 +177,7 @@ protected:
     HeadlessFolder folder;
     EnteredFolder entered{folder.path()};
     std::string start_directory;
-    std::vector<std::function<void()>> actions;
-    std::size_t step = 0;
+    ScriptedUser user;  // acts once at each poll; F10 follows the last action
     bool quit_sent = false;
 };
 
@@ -185,8 +185,8 @@ TEST_F(EditorRun, ShutdownLeavesTextModeTheStartFolderAndEveryByteReleased)
 {
     HeadlessFolder elsewhere;
     const std::uint32_t heap = platform::free_memory();
-    actions.push_back([&] { platform::change_directory(elsewhere.path().string()); });
-    actions.push_back([&] { EXPECT_NE(platform::get_directory(), start_directory); });
+    user.act([&] { platform::change_directory(elsewhere.path().string()); });
+    user.act([&] { EXPECT_NE(platform::get_directory(), start_directory); });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(platform::video_mode(), platform::VideoMode::text);
     EXPECT_EQ(platform::get_directory(), start_directory);
@@ -198,7 +198,7 @@ TEST_F(EditorRun, VanishedStartFolderStillEndsWithZero)
     auto doomed = std::make_unique<HeadlessFolder>();
     doomed->copy_data();
     ASSERT_TRUE(platform::change_directory(doomed->path().string()));
-    actions.push_back([&] {
+    user.act([&] {
         platform::change_directory(folder.path().string());
         doomed.reset();
     });
@@ -211,7 +211,7 @@ TEST_F(EditorRun, ObjectModeIgnoresViewKeysAndTopBarButQuitsOnF10)
     EditorState& s = editor();
     auto key = [](std::uint8_t code) { return [code] { platform::push_extended_key(code); }; };
     auto expect_mode = [&s](int mode) { return [&s, mode] { EXPECT_EQ(s.mode, mode); }; };
-    actions = {
+    const std::function<void()> actions[] = {
         key(platform::scan::f6),
         expect_mode(mode_plot),
         // Object mode is switched on by hand here: entering it arrives with later work.
@@ -227,8 +227,9 @@ TEST_F(EditorRun, ObjectModeIgnoresViewKeysAndTopBarButQuitsOnF10)
         expect_mode(mode_plot),
         [&s] { s.mouse = MouseState{0, 0, 0}; },
     };
+    for (const auto& action : actions) user.act(action);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(step, actions.size());
+    EXPECT_TRUE(user.finished());
 }
 
 TEST_F(EditorRun, LoopPausesForTheLow16BitsOfTheDelay)
@@ -237,12 +238,10 @@ TEST_F(EditorRun, LoopPausesForTheLow16BitsOfTheDelay)
     PlatformTest::SetUp();
     ASSERT_TRUE(platform::change_directory(folder.path().string()));
     std::uint64_t before = 0;
-    actions = {
-        [&] { before = backend.now_ms; },
-        [] {},
-    };
     std::uint64_t after = 0;
-    actions.push_back([&] { after = backend.now_ms; });
+    user.act([&] { before = backend.now_ms; });
+    user.act([] {});
+    user.act([&] { after = backend.now_ms; });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(editor().loop_delay, -1);
     // PICK mode pauses twice per step: once in the loop and once in its handler.

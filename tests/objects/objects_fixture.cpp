@@ -1,6 +1,7 @@
 #include "objects/objects_fixture.h"
 
 #include <cstring>
+#include <limits>
 
 #include "kit/block.h"
 #include "modes/mode_switch.h"
@@ -15,12 +16,7 @@ void ObjectsTest::SetUp() {
         for (int c = 1; c <= 320; ++c) e.map.cell(c, r) = static_cast<std::uint8_t>((c + 3 * r) % 10 + 1);
     e.map.width = 64;
     e.map.height = 40;
-    backend.on_poll = [this](platform::TestBackend&) {
-        if (readings_.empty()) return;
-        const MouseReading m = readings_.front();
-        if (readings_.size() > 1) readings_.pop_front();
-        platform::driver_set_host_pointer(m.x, m.y, m.buttons);
-    };
+    backend.on_poll = [this](platform::TestBackend&) { user.poll(); };
 }
 
 void ObjectsTest::TearDown() {
@@ -38,9 +34,12 @@ void ObjectsTest::load_image(int n, int width, int height, std::uint8_t colour) 
 }
 
 void ObjectsTest::mouse_sequence(std::deque<MouseReading> readings) {
-    readings_ = std::move(readings);
-    const MouseReading first = readings_.front();
+    user = ScriptedUser{};
+    user.limit = std::numeric_limits<std::uint64_t>::max();  // the last reading stays for good
+    const MouseReading first = readings.front();
     platform::driver_set_host_pointer(first.x, first.y, first.buttons);
+    for (const MouseReading m : readings)
+        user.act([m] { platform::driver_set_host_pointer(m.x, m.y, m.buttons); });
 }
 
 void ObjectsTest::paint_picture(Page page) {

@@ -7,6 +7,7 @@
 #include "modes/modes_fixture.h"
 
 #include "kit/page.h"
+#include "support/scripted_user.h"
 
 struct MouseReading {
     int x, y;
@@ -27,7 +28,7 @@ protected:
     // A copy of a page, freed with the fixture (at most four per test).
     Page snapshot(Page page);
 
-    std::deque<MouseReading> readings_;
+    ScriptedUser user;
     Page snapshots_[4] = {};
     int snapshot_count_ = 0;
 };

@@ -7,6 +7,14 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 
+void ScriptedUser::act(std::function<void()> action) {
+    steps_.push_back({[action = std::move(action)] {
+                          action();
+                          return true;
+                      },
+                      true});
+}
+
 void ScriptedUser::press(int x, int y, std::uint16_t buttons) {
     then([=] {
         platform::driver_set_host_pointer(x, y, buttons);
@@ -56,7 +64,11 @@ void ScriptedUser::type_name(const std::string& name) {
 
 void ScriptedUser::poll() {
     if (++polls > limit) throw std::runtime_error("the scripted user ran out of patience");
-    while (!steps_.empty() && steps_.front()()) steps_.pop_front();
+    while (!steps_.empty() && steps_.front().step()) {
+        const bool poll_taken = steps_.front().takes_the_poll;
+        steps_.pop_front();
+        if (poll_taken) break;
+    }
 }
 
 // The menu window's light edge (253) at its top left and dark edge (255) at its bottom right.

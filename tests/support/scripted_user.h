@@ -11,7 +11,9 @@ public:
     // A step that answers false is tried again at the next poll.
     using Step = std::function<bool()>;
 
-    void then(Step step) { steps_.push_back(std::move(step)); }
+    void then(Step step) { steps_.push_back({std::move(step), false}); }
+    // Something done at a poll of its own: the steps after it wait for the next poll.
+    void act(std::function<void()> action);
     void press(int x, int y, std::uint16_t buttons);
     // Characters as typed; '\r' is Enter and '\x1b' Esc.
     void keys(std::string text);
@@ -33,7 +35,11 @@ public:
     std::uint64_t limit = 50000;
 
 private:
-    std::deque<Step> steps_;
+    struct Entry {
+        Step step;
+        bool takes_the_poll;  // the steps after it wait for the next poll
+    };
+    std::deque<Entry> steps_;
 };
 
 // True while a kind menu of LOAD or SAVE is on the screen.

@@ -52,8 +52,8 @@ protected:
     // Opens `window`; at its first wait `look` runs, then `closing` closes it.
     void open(Window window, std::function<void()> look, std::vector<std::function<void()>> closing)
     {
-        actions = {std::move(look)};
-        actions.insert(actions.end(), closing.begin(), closing.end());
+        user.act(std::move(look));
+        for (auto& action : closing) user.act(std::move(action));
         window();
     }
 };
@@ -186,7 +186,7 @@ TEST_P(Closing, PutsTheScreenBackAndHandsOverTheKey)
         });
     open(c.window, [] {}, closing);
 
-    EXPECT_EQ(next, actions.size());  // nothing closed it early
+    EXPECT_TRUE(user.finished());  // nothing closed it early
     EXPECT_TRUE(screen_is(before));
     EXPECT_EQ(e.last_key, c.last_key);
     int left = 0;

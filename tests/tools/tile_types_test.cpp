@@ -34,7 +34,7 @@ protected:
 
     void type(const std::string& text)
     {
-        for (const char c : text) actions.push_back(hand::key(static_cast<std::uint8_t>(c)));
+        for (const char c : text) user.act(hand::key(static_cast<std::uint8_t>(c)));
     }
 
     // The bar as it should look: the field cleared and the number written over it.
@@ -73,7 +73,7 @@ TEST_P(TileTypeCases, ClickRowChoosesTheTileAndOnly0To200Stay)
     EXPECT_EQ(e.tile_types[edited - 1], c.type_after);
     EXPECT_EQ(e.tile_types[other - 1], c.right ? 5 : 6);
     EXPECT_TRUE(screen_is(expected_bar(before, c.right ? 179 : 171, c.type_after)));
-    EXPECT_EQ(next, actions.size());
+    EXPECT_TRUE(user.finished());
     const ClipRect clip = kit_settings().clip;
     EXPECT_EQ(clip.x1, 0);
     EXPECT_EQ(clip.y1, 8);
@@ -105,8 +105,7 @@ TEST_F(TileTypeTest, TileOutsideTheTableChangesNothingAndShowsZero)
         const TypeTable types = e.tile_types;
         const std::vector<std::uint8_t> before = screen();
         point(120, 170, 1);
-        next = 0;
-        actions.clear();
+        user = ScriptedUser{};
         type("42\r");
         edit_tile_type();
         EXPECT_EQ(e.tile_types, types);

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/process.h"
+#include "support/scripted_user.h"
 
 // One action of the hand, run at one poll.
 namespace hand {
@@ -42,7 +43,7 @@ protected:
         for (int i = 0; i < page_bytes; ++i) screen_page()[i] = static_cast<std::uint8_t>((i * 7 + i / 320) % 251);
         backend.on_poll = [this](platform::TestBackend& b) {
             if (b.polls > 100000) throw platform::ProcessEnd{-99};  // the window never closed
-            if (next < actions.size()) actions[next++]();
+            user.poll();
         };
     }
 
@@ -52,6 +53,6 @@ protected:
         return std::memcmp(picture.data(), screen_page(), page_bytes) == 0;
     }
 
-    std::vector<std::function<void()>> actions;
-    std::size_t next = 0;
+    // Acts once at each poll (user.act with the hand's actions).
+    ScriptedUser user;
 };
