@@ -23,6 +23,9 @@ trap cleanup EXIT
 mkdir -p "$work/data"
 cp "$build"/data/* "$work/data/"
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+# In the sanitizer build: what the system's D-Bus library keeps at exit is not ours to free.
+printf 'leak:libdbus-1.so\n' > "$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 display=:$((100 + RANDOM % 400))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
