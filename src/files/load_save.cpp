@@ -10,6 +10,7 @@
 #include "editor/screen_areas.h"
 #include "editor/undo_history.h"
 #include "editor/saved_snapshot.h"
+#include "editor/memory_reserve.h"
 #include "editor/message_window.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
@@ -26,6 +27,7 @@
 #include "platform/close_request.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "platform/timer.h"
 
 namespace {
@@ -154,7 +156,14 @@ bool load_sprite_set(const FileChoice& f, SpriteTable& table, std::string& file_
         return false;
     }
     free_sprite_table(table);
-    const SpriteLoad loaded = load_sprite_file(path, table, e.palette);
+    const Palette colours = e.palette;
+    SpriteLoad loaded = load_sprite_file(path, table, e.palette);
+    if (loaded == SpriteLoad::loaded && platform::free_memory() < interface_reserve) {
+        // A set that fits but leaves the interface too little is refused as one that does not fit.
+        free_sprite_table(table);
+        e.palette = colours;
+        loaded = SpriteLoad::not_enough_memory;
+    }
     set_palette_range(0, 251, e.palette);
     // A file that was not read leaves the set empty and its name unrecorded.
     if (loaded == SpriteLoad::loaded)

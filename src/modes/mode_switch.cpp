@@ -4,12 +4,14 @@
 
 #include "editor/mouse_wait.h"
 #include "editor/editor_state.h"
+#include "editor/memory_reserve.h"
 #include "editor/message_window.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "modes/view_geometry.h"
+#include "platform/memory.h"
 #include "xms/screen_buffers.h"
 
 namespace {
@@ -68,7 +70,9 @@ bool enter_map() {
         // Up to 322 x 202 bytes: the frame of the largest map lies just outside the screen.
         free_block(e.scratch_block);
         if (!try_get_block(static_cast<std::int16_t>(ox - 1), static_cast<std::int16_t>(oy - 1), right, bottom,
-                           e.scratch_block)) {
+                           e.scratch_block) ||
+            platform::free_memory() < interface_reserve) {
+            free_block(e.scratch_block);
             mouse_show();
             return false;
         }

@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "editor/memory_reserve.h"
 #include "files/scripted_user.h"
+#include "kit/sprite_file.h"
+#include "tools/help_window.h"
+#include "modes/pick_mode.h"
+#include "files/load_save.h"
 #include "formats/map_format.h"
 #include "formats/sprite_format.h"
 #include "kit/page.h"
@@ -161,6 +166,58 @@ TEST_F(OutOfMemory, ObjectCursorOnAFullHeapLeavesThePictureWhole) {
     set_page(screen_page());
 }
 
+// Every window of the interface opens on the reserve that sprite loads and MAP
+// mode leave: the help window, the largest, with the PICK highlight kept too.
+TEST_F(OutOfMemory, TheLargestWindowOpensOnTheReserve) {
+    load_solid_tiles(20);
+    set_mode(mode_pick);
+    point(40, 30, 0);
+    pick_step();  // the highlight under the pointer is kept
+    ASSERT_NE(e.scratch_block, nullptr);
+    leave_free(interface_reserve - block_bytes(e.scratch_block));
+    user.skip(2);
+    user.keys("\x1b");
+    EXPECT_NO_THROW(help_window());
+    EXPECT_TRUE(user.finished());
+}
+
+// A sprite set that fits but would leave less than the reserve is refused as
+// one that does not fit: the set empty, the palette and the name as they were.
+TEST_F(OutOfMemory, ASetThatLeavesLessThanTheReserveIsRefused) {
+    load_solid_tiles(3);
+    e.tile_file_name = "SOLID.SPR";
+    set_mode(mode_pick);
+    std::uint32_t old_set = 0;
+    for (int slot = 1; slot <= sprite_slots; ++slot) old_set += block_bytes(e.tile_sprites.slot(slot));
+    const std::uint32_t free_then = platform::free_memory() + old_set;
+    // Images of 250 x 250 and one smaller that leave 1000 bytes less than the reserve.
+    std::vector<std::optional<formats::Image>> images;
+    long left = static_cast<long>(free_then) - static_cast<long>(interface_reserve) + 1000;
+    while (left > 4 + 250) {
+        const int rows = static_cast<int>(std::min<long>(250, (left - 4) / 250));
+        images.push_back(formats::Image{250, static_cast<std::uint16_t>(rows),
+                                        std::vector<std::uint8_t>(std::size_t(250) * rows, 3)});
+        left -= 4 + 250L * rows;
+    }
+    formats::SpriteFile big;
+    big.palette.fill(33);  // colours the editor must not keep
+    big.slots = images;
+    const std::vector<std::uint8_t> bytes = formats::write_sprites(big);
+    make_file("BIG.SPR", std::string(bytes.begin(), bytes.end()));
+    const Palette palette = e.palette;
+    user.menu_click(160, 102);
+    user.type_name("BIG.SPR");
+    dismiss_message();
+    EXPECT_NO_THROW(load_command());
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(backend.tones_started, 1);
+    EXPECT_EQ(e.tile_file_name, "SOLID.SPR");
+    EXPECT_FALSE(e.tile_sprites.filled(1));
+    // The tile set's own colours 1..251 (0 and 252..255 are the interface's).
+    EXPECT_TRUE(std::equal(palette.begin() + 3, palette.begin() + 3 * 252, e.palette.begin() + 3));
+    EXPECT_EQ(platform::free_memory(), free_then);
+}
+
 // The whole editor through the runner without extended memory: a large object
 // set leaves too little for the screen under the overview of a 320 x 200 map,
 // so loading that map (which shows MAP mode) says NOT ENOUGH MEMORY, the map
@@ -181,9 +238,10 @@ TEST(OutOfMemoryRun, MapModeRefusedThroughTheRunnerWithoutExtendedMemory) {
     ASSERT_NE(at, std::string::npos) << probe.err;
     const long free_after_tiles = std::stol(probe.err.substr(at + 24));
 
-    // Object images that leave 20000 bytes: far less than the 322 x 202 the overview needs.
+    // Object images that leave the interface's reserve and 20000 bytes more: far less
+    // than the 322 x 202 the overview needs besides.
     std::vector<std::optional<formats::Image>> images;
-    long left = free_after_tiles - 20000;
+    long left = free_after_tiles - static_cast<long>(interface_reserve) - 20000;
     while (left > 4 + 250) {
         const int rows = static_cast<int>(std::min<long>(250, (left - 4) / 250));
         images.push_back(formats::Image{250, static_cast<std::uint16_t>(rows),
