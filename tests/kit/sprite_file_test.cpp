@@ -238,5 +238,6 @@ TEST_F(SpriteFileTest, NotEnoughMemoryTakesNothing) {
 
     EXPECT_EQ(load_sprite_file(write("ONE.SPR", sprite_file({records[0]})), table, palette), SpriteLoad::loaded);
     EXPECT_EQ(filled_slots(), (std::vector<int>{1}));
+    free_sprite_table(table);  // a load empties the slots without giving them back
     EXPECT_EQ(load_sprite_file(write("BAD.SPR", Bytes{1, 2, 3}), table, palette), SpriteLoad::refused);
 }
