@@ -54,9 +54,15 @@ TEST_P(Recovery, KeepsOnlyChangedWork) {
     HeadlessFolder folder;
     folder.copy_data();
     const fs::path state_home = folder.path() / "state";
+    const char* outside = std::getenv("XDG_STATE_HOME");
+    const std::string kept_setting = outside != nullptr ? outside : "";
     setenv("XDG_STATE_HOME", state_home.c_str(), 1);
     const HeadlessResult result = folder.run(c.before + c.ending + "polls 200\n", sample_map);
-    unsetenv("XDG_STATE_HOME");
+    if (outside != nullptr) {
+        setenv("XDG_STATE_HOME", kept_setting.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
     ASSERT_EQ(result.exit_code, 0) << result.err;
 
     const auto maps = recovered_files(state_home, ".ZMP");
