@@ -19,8 +19,8 @@
 #include "modes/mode_switch.h"
 #include "objects/object_mode.h"
 #include "objects/sprite_overlay.h"
-#include "platform/keyboard.h"
 #include "platform/close_request.h"
+#include "platform/keyboard.h"
 #include "platform/timer.h"
 
 namespace {
@@ -116,13 +116,13 @@ void edit_field(const FieldLayout& f) {
     set_colour(cursor_colour);
     std::string typed;
     input_text(f.bar.x1, f.bar.y1, f.mask, typed);
-    long value = field_number(typed);
     // The typed field may reach past the values drawn next (the image number's
     // starts 8 pixels to their right), so all of it goes back to the face first.
     set_colour(field_colour);
     fill_bar(f.bar.x1, f.bar.y1, static_cast<std::int16_t>(f.bar.x1 + 8 * std::strlen(f.mask) - 1),
              static_cast<std::int16_t>(f.bar.y1 + 7));
     set_colour(cursor_colour);
+    long value = field_number(typed);
     if (value < 0) value = 0;  // not a number reads as 0
     if (value >= f.lowest && value <= f.highest) store(f.field, value);
     show_object_values();
