@@ -126,7 +126,7 @@ shot "$work/painted.ppm"
 if [ -n "${ARTEFACTS:-}" ]; then mkdir -p "$ARTEFACTS"; cp "$work"/before.ppm "$work"/painted.ppm "$ARTEFACTS/"; fi
 check "$work/painted.ppm" painted "$work/before.ppm" "${columns[@]}" || { echo "smoke: the painted cells are not shown" >&2; exit 1; }
 
-xdotool key --window "$window" F10
+xdotool key F10  # the window has the focus since the clicks
 code=""
 for _ in $(seq 100); do
     if ! kill -0 "$editor" 2>/dev/null; then wait "$editor" && code=0 || code=$?; break; fi
