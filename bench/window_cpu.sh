@@ -12,38 +12,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 exe="$build/tessellor"
 seconds="${SECONDS_EACH:-6}"
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "window_cpu: $tool is missing" >&2; exit 2; }
-done
 [ -x "$exe" ] || { echo "window_cpu: no $exe (build it first)" >&2; exit 2; }
 [ -f "$build/data/VORADE.DAT" ] || { echo "window_cpu: no sample data in $build/data" >&2; exit 2; }
+. "$root/tests/window/x_session.sh"
+x_session window_cpu "$build" 2
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$build"/data/* "$work/"
-export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -cc 4 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
-
-cd "$work"
+cd "$work/data"
 "$exe" >/dev/null 2>&1 & editor=$!; pids+=($editor)
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "window_cpu: the window did not open" >&2; exit 2; }
+x_find_window window_cpu || exit 2
 sleep 14  # the title sequence
 eval "$(xdotool getwindowgeometry --shell "$window")"
 scale=$((WIDTH / 320))

@@ -7,38 +7,13 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "${1:?usage: instant_clicks.sh BUILD_DIR}" && pwd)"
-for tool in Xvfb openbox xdotool xwd python3; do
-    command -v "$tool" >/dev/null || { echo "instant_clicks: $tool is missing" >&2; exit 77; }
-done
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/data"
-cp "$build"/data/* "$work/data/"
-export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-
-display=:$((500 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -cc 4 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
+. "$here/x_session.sh"
+x_session instant_clicks "${1:?usage: instant_clicks.sh BUILD_DIR}" 77 xwd python3
 fast=()
 "$build/tessellor" --help 2>/dev/null | grep -q -- --fast && fast=(--fast)
 cd "$work/data"
 "$build/tessellor" "${fast[@]}" >/dev/null 2>&1 & pids+=($!)
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "instant_clicks: the window did not open" >&2; exit 1; }
+x_find_window instant_clicks || exit 1
 if [ ${#fast[@]} -gt 0 ]; then sleep 5; else sleep 15; fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
 scale=$((WIDTH / 320))

@@ -7,28 +7,8 @@
 #   tests/window/recovery.sh BUILD_DIR
 set -euo pipefail
 
-build="$(cd "${1:?usage: recovery.sh BUILD_DIR}" && pwd)"
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "recovery: $tool is missing" >&2; exit 77; }
-done
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/data"
-cp "$build"/data/* "$work/data/"
-export XDG_CONFIG_HOME="$work/config"
-
-display=:$((500 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -cc 4 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
+. "$(dirname "$0")/x_session.sh"
+x_session recovery "${1:?usage: recovery.sh BUILD_DIR}" 77
 cd "$work/data"
 
 failures=0
@@ -39,12 +19,7 @@ run_case() {
     "$build/tessellor" --fast --tiles TILES.SPR --objects OBJECTS.SPR DEMO.ZMP >"$work/$name.out" 2>&1 &
     local editor=$!
     pids+=($editor)
-    local window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "recovery: $name: the window did not open" >&2; failures=$((failures + 1)); return; }
+    x_find_window "recovery: $name" || { failures=$((failures + 1)); return; }
     sleep 4
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     eval "$(xdotool getwindowgeometry --shell "$window")"

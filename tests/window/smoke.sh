@@ -8,41 +8,13 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "${1:?usage: smoke.sh BUILD_DIR}" && pwd)"
-for tool in Xvfb openbox xdotool xwd python3; do
-    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing" >&2; exit 77; }
-done
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/data"
-cp "$build"/data/* "$work/data/"
-export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-# In the sanitizer build: what the system's D-Bus library keeps at exit is not ours to free.
-printf 'leak:libdbus-1.so\n' > "$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-display=:$((100 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
+. "$here/x_session.sh"
+x_session smoke "${1:?usage: smoke.sh BUILD_DIR}" 77 xwd python3
 
 cd "$work/data"
 "$build/tessellor" --tiles TILES.SPR --objects OBJECTS.SPR DEMO.ZMP >"$work/out.txt" 2>&1 &
 editor=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "smoke: the window did not open" >&2; exit 1; }
+x_find_window smoke || exit 1
 
 shot() { xwd -silent -id "$window" | python3 "$here/xwd_to_ppm.py" > "$1"; }
 # Checks a screenshot: `python3 - SHOT WHAT [ARGS]` with the picture scaled back to 320 x 200.
