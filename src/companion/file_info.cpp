@@ -11,6 +11,7 @@
 #include "formats/image_format.h"
 #include "formats/library_format.h"
 #include "formats/map_format.h"
+#include "formats/refusal_text.h"
 #include "formats/sprite_format.h"
 
 namespace companion {
@@ -144,7 +145,7 @@ std::string describe_library(const formats::LibraryFile& library) {
     std::string text = "  password \"" + library.header.password + "\", " +
                        plural(static_cast<long long>(library.entries.size()), "entry", "entries") + "\n";
     for (const auto& entry : library.entries) {
-        std::string name = entry.name;
+        std::string name = formats::printable(entry.name);
         name.resize(std::max<std::size_t>(name.size(), 12), ' ');
         text += "    " + name + "  value " + std::to_string(entry.value) + ", " +
                 plural(static_cast<long long>(entry.data.size()), "byte", "bytes") + "\n";

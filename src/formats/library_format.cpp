@@ -90,7 +90,7 @@ ReadResult<LibraryFile> read_library(std::span<const std::uint8_t> bytes) {
         const LibraryEntryHeader entry = *read_library_entry_header(bytes.subspan(at), library.header.seed);
         const std::size_t data_at = at + lf::entry_header_size;
         if (entry.data_size > bytes.size() - data_at)
-            return Result::refuse("entry " + std::to_string(library.entries.size() + 1) + " (" + entry.name +
+            return Result::refuse("entry " + std::to_string(library.entries.size() + 1) + " (" + printable(entry.name) +
                                   ") ends at byte " + std::to_string(std::uint64_t{data_at} + entry.data_size) +
                                   ", past the end at byte " + std::to_string(bytes.size()));
         const auto data = bytes.subspan(data_at, entry.data_size);
@@ -137,7 +137,7 @@ ReadResult<LibraryEntryPlace> find_library_entry(std::span<const std::uint8_t> b
         const std::uint64_t data_at = at + lf::entry_header_size;
         if (same_name(entry.name, name)) {
             if (data_at + entry.data_size > bytes.size())
-                return Result::refuse("entry " + std::string(name) + " ends at byte " +
+                return Result::refuse("entry " + printable(name) + " ends at byte " +
                                       std::to_string(data_at + entry.data_size) + ", past the end at byte " +
                                       std::to_string(bytes.size()));
             return Result::accept(LibraryEntryPlace{entry.value, static_cast<std::size_t>(data_at), entry.data_size});

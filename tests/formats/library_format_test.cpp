@@ -139,3 +139,12 @@ TEST(LibraryFormat, BrokenChainsFindNothing) {
     };
     for (const auto& [name, bytes] : cases) EXPECT_FALSE(find_library_entry(bytes, "EDIT.BLK")) << name;
 }
+
+// A damaged entry name reaches the reason as text a terminal shows plainly.
+TEST(LibraryFormat, RefusalsShowDamagedNamesEscaped) {
+    const Bytes bytes = library_bytes(5, {{std::string("A\x1b[2J\xC3"), {1, 2}, 0, 400}});
+    const auto read = read_library(bytes);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.refusal.find("(A\\x1B[2J\\xC3)"), std::string::npos) << read.refusal;
+    EXPECT_EQ(read.refusal.find('\x1b'), std::string::npos);
+}
