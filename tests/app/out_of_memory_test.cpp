@@ -13,7 +13,7 @@
 
 #include "app/headless_run.h"
 #include "editor/memory_reserve.h"
-#include "files/scripted_user.h"
+#include "files/files_fixture.h"
 #include "kit/sprite_file.h"
 #include "tools/help_window.h"
 #include "modes/pick_mode.h"

@@ -16,7 +16,7 @@
 
 #include "files/load_save.h"
 #include "editor/screen_areas.h"
-#include "files/scripted_user.h"
+#include "files/files_fixture.h"
 #include "formats/map_format.h"
 #include "formats/sprite_format.h"
 #include "kit/page.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/file_selector.h"
-#include "files/scripted_user.h"
+#include "files/files_fixture.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "platform/display.h"

@@ -11,7 +11,7 @@
 #include "files/file_selector.h"
 #include "files/load_save.h"
 #include "files/map_file.h"
-#include "files/scripted_user.h"
+#include "files/files_fixture.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/palette.h"

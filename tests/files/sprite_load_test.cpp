@@ -7,7 +7,7 @@
 
 #include "editor/screen_areas.h"
 #include "files/load_save.h"
-#include "files/scripted_user.h"
+#include "files/files_fixture.h"
 #include "formats/sprite_format.h"
 #include "kit/palette.h"
 #include "kit/sprite_file.h"

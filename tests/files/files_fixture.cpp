@@ -1,4 +1,4 @@
-#include "files/scripted_user.h"
+#include "files/files_fixture.h"
 
 #include <fstream>
 
