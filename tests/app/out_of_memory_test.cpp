@@ -31,6 +31,19 @@
 
 namespace {
 
+// Images 250 pixels wide, 250 rows high but for the last, whose Blocks take
+// about `bytes` of the heap together.
+std::vector<std::optional<formats::Image>> images_taking(long bytes) {
+    std::vector<std::optional<formats::Image>> images;
+    while (bytes > 4 + 250) {
+        const int rows = static_cast<int>(std::min<long>(250, (bytes - 4) / 250));
+        images.push_back(formats::Image{250, static_cast<std::uint16_t>(rows),
+                                        std::vector<std::uint8_t>(std::size_t(250) * rows, 3)});
+        bytes -= 4 + 250L * rows;
+    }
+    return images;
+}
+
 class OutOfMemory : public FilesTest {
 protected:
     void TearDown() override {
@@ -190,18 +203,10 @@ TEST_F(OutOfMemory, ASetThatLeavesLessThanTheReserveIsRefused) {
     std::uint32_t old_set = 0;
     for (int slot = 1; slot <= sprite_slots; ++slot) old_set += block_bytes(e.tile_sprites.slot(slot));
     const std::uint32_t free_then = platform::free_memory() + old_set;
-    // Images of 250 x 250 and one smaller that leave 1000 bytes less than the reserve.
-    std::vector<std::optional<formats::Image>> images;
-    long left = static_cast<long>(free_then) - static_cast<long>(interface_reserve) + 1000;
-    while (left > 4 + 250) {
-        const int rows = static_cast<int>(std::min<long>(250, (left - 4) / 250));
-        images.push_back(formats::Image{250, static_cast<std::uint16_t>(rows),
-                                        std::vector<std::uint8_t>(std::size_t(250) * rows, 3)});
-        left -= 4 + 250L * rows;
-    }
+    // Images that leave 1000 bytes less than the reserve.
     formats::SpriteFile big;
     big.palette.fill(33);  // colours the editor must not keep
-    big.slots = images;
+    big.slots = images_taking(static_cast<long>(free_then) - static_cast<long>(interface_reserve) + 1000);
     const std::vector<std::uint8_t> bytes = formats::write_sprites(big);
     make_file("BIG.SPR", std::string(bytes.begin(), bytes.end()));
     const Palette palette = e.palette;
@@ -240,16 +245,8 @@ TEST(OutOfMemoryRun, MapModeRefusedThroughTheRunnerWithoutExtendedMemory) {
 
     // Object images that leave the interface's reserve and 20000 bytes more: far less
     // than the 322 x 202 the overview needs besides.
-    std::vector<std::optional<formats::Image>> images;
-    long left = free_after_tiles - static_cast<long>(interface_reserve) - 20000;
-    while (left > 4 + 250) {
-        const int rows = static_cast<int>(std::min<long>(250, (left - 4) / 250));
-        images.push_back(formats::Image{250, static_cast<std::uint16_t>(rows),
-                                        std::vector<std::uint8_t>(std::size_t(250) * rows, 3)});
-        left -= 4 + 250L * rows;
-    }
     formats::SpriteFile objects;
-    objects.slots = images;
+    objects.slots = images_taking(free_after_tiles - static_cast<long>(interface_reserve) - 20000);
     const std::vector<std::uint8_t> sprite_bytes = formats::write_sprites(objects);
     std::ofstream(folder.path() / "BIG.SPR", std::ios::binary)
         .write(reinterpret_cast<const char*>(sprite_bytes.data()), static_cast<std::streamsize>(sprite_bytes.size()));

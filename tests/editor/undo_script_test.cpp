@@ -15,58 +15,41 @@ std::string bytes_of(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::vector<std::vector<std::string>> with_and_without_xms = {{}, {"--no-xms"}};
+struct UndoScriptCase {
+    const char* name;
+    const char* script;
+    bool also_without_xms;  // the drawing editor needs extended memory
+    bool saves_the_sample;  // the script ends by saving UNDONE.ZMP, which must equal DEMO.ZMP
+};
 
-TEST(UndoScript, StrokesAndATypeEditUndoneAndRedoneAndTheHistoryGoneAfterALoad) {
-    const std::string text = read_source_script("tests/editor/undo_strokes_script.txt");
-    ASSERT_FALSE(text.empty());
-    for (const auto& options : with_and_without_xms) {
+const UndoScriptCase undo_scripts[] = {
+    {"StrokesAndATypeEditUndoneAndRedoneAndTheHistoryGoneAfterALoad",
+     "tests/editor/undo_strokes_script.txt", true, false},
+    {"AFloodFillUndoneInMapModeGivesBackEveryCell", "tests/editor/undo_fill_script.txt", false, true},
+    {"ASizeChangeUndoneGivesBackWidthHeightAndOverview", "tests/editor/undo_size_script.txt", true, true},
+    {"APlacedObjectAndAUseOfTheMenuUndoneAndRedone", "tests/editor/undo_objects_script.txt", true, false},
+};
+
+class UndoScript : public ::testing::TestWithParam<UndoScriptCase> {};
+
+TEST_P(UndoScript, RunsToTheEnd) {
+    const UndoScriptCase& c = GetParam();
+    std::vector<std::vector<std::string>> runs = {{}};
+    if (c.also_without_xms) runs.push_back({"--no-xms"});
+    for (const auto& options : runs) {
         HeadlessFolder folder;
         folder.copy_data();
-        const HeadlessResult result = folder.run(text, options);
+        const HeadlessResult result = folder.run_source_script(c.script, options);
         EXPECT_EQ(result.exit_code, 0) << result.err;
+        if (c.saves_the_sample) {
+            const std::string saved = bytes_of(folder.path() / "UNDONE.ZMP");
+            EXPECT_FALSE(saved.empty());
+            EXPECT_TRUE(saved == bytes_of(folder.path() / "DEMO.ZMP")) << "UNDONE.ZMP differs from DEMO.ZMP";
+        }
     }
 }
 
-// A map saved after the run must be the sample map it started from, byte for byte.
-void expect_sample_map_saved(const HeadlessFolder& folder) {
-    const std::string saved = bytes_of(folder.path() / "UNDONE.ZMP");
-    EXPECT_FALSE(saved.empty());
-    EXPECT_TRUE(saved == bytes_of(folder.path() / "DEMO.ZMP")) << "UNDONE.ZMP differs from DEMO.ZMP";
-}
-
-// The drawing editor needs extended memory.
-TEST(UndoScript, AFloodFillUndoneInMapModeGivesBackEveryCell) {
-    const std::string text = read_source_script("tests/editor/undo_fill_script.txt");
-    ASSERT_FALSE(text.empty());
-    HeadlessFolder folder;
-    folder.copy_data();
-    const HeadlessResult result = folder.run(text);
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    expect_sample_map_saved(folder);
-}
-
-TEST(UndoScript, ASizeChangeUndoneGivesBackWidthHeightAndOverview) {
-    const std::string text = read_source_script("tests/editor/undo_size_script.txt");
-    ASSERT_FALSE(text.empty());
-    for (const auto& options : with_and_without_xms) {
-        HeadlessFolder folder;
-        folder.copy_data();
-        const HeadlessResult result = folder.run(text, options);
-        EXPECT_EQ(result.exit_code, 0) << result.err;
-        expect_sample_map_saved(folder);
-    }
-}
-
-TEST(UndoScript, APlacedObjectAndAUseOfTheMenuUndoneAndRedone) {
-    const std::string text = read_source_script("tests/editor/undo_objects_script.txt");
-    ASSERT_FALSE(text.empty());
-    for (const auto& options : with_and_without_xms) {
-        HeadlessFolder folder;
-        folder.copy_data();
-        const HeadlessResult result = folder.run(text, options);
-        EXPECT_EQ(result.exit_code, 0) << result.err;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Scripts, UndoScript, ::testing::ValuesIn(undo_scripts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
