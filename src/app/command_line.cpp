@@ -18,10 +18,10 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
         if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
             const std::size_t equals = argument.find('=');
             const std::string name = argument.substr(0, equals);
-            std::string* target = name == "--tiles" ? &line.tiles
-                                : name == "--objects" ? &line.objects
-                                : name == "--types" ? &line.types
-                                : nullptr;
+            std::string* target = name == "--tiles"     ? &line.tiles
+                                  : name == "--objects" ? &line.objects
+                                  : name == "--types"   ? &line.types
+                                                        : nullptr;
             if (target == nullptr) {
                 line.problem = "unknown option " + name;
                 return line;

@@ -25,8 +25,7 @@ constexpr std::int16_t window_x1 = 90, window_y1 = 10, window_x2 = 230, window_y
 constexpr std::int16_t slide_first_y = 15, slide_last_y = 65;
 
 // The fades of the title, or the colours at once when the waits are skipped.
-void title_fade_in(std::int16_t first, std::int16_t last, const Palette& palette, std::uint8_t delay)
-{
+void title_fade_in(std::int16_t first, std::int16_t last, const Palette& palette, std::uint8_t delay) {
     if (platform::deliberate_waits()) {
         fade_in(first, last, palette, delay);
     } else {
@@ -34,8 +33,7 @@ void title_fade_in(std::int16_t first, std::int16_t last, const Palette& palette
     }
 }
 
-void title_fade_out(std::int16_t first, std::int16_t last, const Palette& palette, std::uint8_t delay)
-{
+void title_fade_out(std::int16_t first, std::int16_t last, const Palette& palette, std::uint8_t delay) {
     if (platform::deliberate_waits()) {
         fade_out(first, last, palette, delay);
     } else {
@@ -43,8 +41,7 @@ void title_fade_out(std::int16_t first, std::int16_t last, const Palette& palett
     }
 }
 
-void title_text_colours()
-{
+void title_text_colours() {
     set_text_mode(2);
     set_text_background(8);
     set_text_colour(15);
@@ -52,8 +49,7 @@ void title_text_colours()
 
 }  // namespace
 
-void start_interface()
-{
+void start_interface() {
     EditorState& s = editor();
 
     // The three pictures come out of the packed data file.

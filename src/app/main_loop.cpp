@@ -46,8 +46,7 @@ void select_map() { set_mode(mode_map); }
 void request_quit() { s().quit_requested = 1; }
 
 // The objects button switches object mode on and off.
-void toggle_object_mode()
-{
+void toggle_object_mode() {
     if (s().object_mode == 0) {
         enter_object_mode();
     } else {
@@ -55,8 +54,7 @@ void toggle_object_mode()
     }
 }
 
-void run(Action action)
-{
+void run(Action action) {
     if (action != nullptr) {
         action();
     }
@@ -91,16 +89,14 @@ constexpr BarButton top_bar_buttons[] = {
     {282, 316, 0, 7, outside_object_mode, select_map, false},
 };
 
-bool under_mouse(const BarButton& button)
-{
+bool under_mouse(const BarButton& button) {
     const MouseState& m = s().mouse;
     return ScreenRect{button.x1, button.y1, button.x2, button.y2}.contains(m.x, m.y);
 }
 
 // Runs the first button under the mouse whose condition holds; true when one did.
 template <std::size_t N>
-bool press_first_match(const BarButton (&buttons)[N])
-{
+bool press_first_match(const BarButton (&buttons)[N]) {
     for (const BarButton& button : buttons) {
         if (under_mouse(button) && button.condition()) {
             if (button.drops_pick_highlight) {
@@ -113,8 +109,7 @@ bool press_first_match(const BarButton (&buttons)[N])
     return false;
 }
 
-void bar_clicks()
-{
+void bar_clicks() {
     const MouseState& m = s().mouse;
     if (m.buttons == 0 || (m.y >= 8 && m.y <= 167)) {
         return;
@@ -129,8 +124,7 @@ void bar_clicks()
     }
 }
 
-void mode_handler()
-{
+void mode_handler() {
     if (s().object_mode == 1) {
         run(object_mode_step);
         return;
@@ -182,16 +176,14 @@ constexpr ExtendedKey extended_keys[] = {
     {platform::scan::f1, not_in_map_mode, help_window},
 };
 
-void take_key()
-{
+void take_key() {
     if (!platform::key_pressed()) {
         return;
     }
     EditorState& state = s();
     state.last_key = platform::read_key();
     for (const CharacterKey& binding : character_keys) {
-        if ((state.last_key == binding.key || state.last_key == binding.other_key) &&
-            binding.condition()) {
+        if ((state.last_key == binding.key || state.last_key == binding.other_key) && binding.condition()) {
             if (binding.drops_pick_highlight_in_pick_mode && in_pick_mode()) {
                 drop_pick_highlight();
             }
@@ -203,8 +195,7 @@ void take_key()
     }
     state.last_key = platform::read_key();
     for (const ExtendedKey& binding : extended_keys) {
-        if ((binding.code == every_extended_key || binding.code == state.last_key) &&
-            binding.condition()) {
+        if ((binding.code == every_extended_key || binding.code == state.last_key) && binding.condition()) {
             run(binding.action);
         }
     }
@@ -212,8 +203,7 @@ void take_key()
 
 }  // namespace
 
-void loop_step()
-{
+void loop_step() {
     EditorState& state = s();
     if (state.object_mode == 0) {
         mouse_read(state.mouse);

@@ -50,8 +50,7 @@ constexpr const char* usage_text =
     "  --tiles    a tile set, --objects an object set, --types a type file, and\n"
     "  MAP.ZMP    a map, loaded as LOAD loads them once the title has passed\n";
 
-[[noreturn]] void refuse(const char* first_line, const char* second_line, int code)
-{
+[[noreturn]] void refuse(const char* first_line, const char* second_line, int code) {
     platform::write_text_line(first_line);
     platform::write_text_line(second_line);
     if (editor().xms_present) {
@@ -60,8 +59,7 @@ constexpr const char* usage_text =
     platform::end_process(code);
 }
 
-bool opens(const std::string& path)
-{
+bool opens(const std::string& path) {
     platform::FileHandle file = platform::open_file(path);
     if (!file) return false;
     platform::close_file(file);
@@ -70,8 +68,7 @@ bool opens(const std::string& path)
 
 // The files of the command line, in the order a person would load them: a map
 // and an object set need a tile set first, as in the LOAD menu.
-void open_command_line_files(const CommandLine& line)
-{
+void open_command_line_files(const CommandLine& line) {
     if (!line.opens_files()) return;
     EditorState& s = editor();
     drop_pick_highlight();
@@ -86,7 +83,8 @@ void open_command_line_files(const CommandLine& line)
         if (tiles_loaded) {
             load(named_file(name));
         } else {
-            std::fprintf(stderr, "tessellor: %s not loaded: it needs a tile set first (--tiles)\n", name.c_str());
+            std::fprintf(stderr, "tessellor: %s not loaded: it needs a tile set first (--tiles)\n",
+                         name.c_str());
         }
     }
     if (!line.types.empty()) load_types_from(named_file(line.types));
@@ -98,8 +96,7 @@ void open_command_line_files(const CommandLine& line)
     set_mode(mode_plot);
 }
 
-int digit_value(char c)
-{
+int digit_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -108,8 +105,7 @@ int digit_value(char c)
 
 }  // namespace
 
-std::int32_t parse_delay_argument(std::string_view text)
-{
+std::int32_t parse_delay_argument(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
         ++at;
@@ -146,8 +142,7 @@ std::int32_t parse_delay_argument(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-bool print_usage_if_asked(std::string_view first_argument)
-{
+bool print_usage_if_asked(std::string_view first_argument) {
     if (first_argument == "--version") {
         std::printf("ZUL Tessellor Version 1.5\n");
         return true;
@@ -169,8 +164,7 @@ bool print_usage_if_asked(std::string_view first_argument)
     return true;
 }
 
-std::string locate_data_file(std::string_view installed_folder)
-{
+std::string locate_data_file(std::string_view installed_folder) {
     const std::string here = platform::expand_name(data_file_name).substr(0, directory_limit);
     if (opens(here) || installed_folder.empty()) return here;
     const std::string installed = std::string(installed_folder) + "/" + data_file_name;
@@ -178,8 +172,7 @@ std::string locate_data_file(std::string_view installed_folder)
     return here;
 }
 
-void run_editor()
-{
+void run_editor() {
     EditorState& s = editor();
     if (print_usage_if_asked(platform::argument())) {
         std::fflush(stdout);
@@ -218,8 +211,7 @@ void run_editor()
     mouse_init(present, button_count);
     s.mouse_present = present ? 1 : 0;
     if (!present) {
-        refuse("This program needs a mouse.",
-               "Go buy a mouse right now, and then run this program.", 1);
+        refuse("This program needs a mouse.", "Go buy a mouse right now, and then run this program.", 1);
     }
 
     // Only whether it opens matters; the library reader opens it again later.
@@ -255,8 +247,7 @@ void run_editor()
     shut_down();
 }
 
-void shut_down()
-{
+void shut_down() {
     EditorState& s = editor();
     clear_page(0);
     mouse_hide();

@@ -65,36 +65,44 @@ int main(int argc, char** argv) {
             const char* text = value();
             unsigned long long n = 0;
             if (!read_count(text, n)) {
-                std::cerr << "tessellor-headless: " << option << " needs a number, not " << text
-                          << "\n";
+                std::cerr << "tessellor-headless: " << option << " needs a number, not " << text << "\n";
                 std::exit(2);
             }
             return n;
         };
-        if (option == "--dir") dir = value();
+        if (option == "--dir")
+            dir = value();
         else if (option == "--arg") {
-            if (arguments_given++ == 0) argument = value();
-            else settings.later_arguments.emplace_back(value());
-        } else if (option == "--fast") settings.fast = true;
-        else if (option == "--xms") settings.xms_total_kb = static_cast<std::uint32_t>(count());
+            if (arguments_given++ == 0)
+                argument = value();
+            else
+                settings.later_arguments.emplace_back(value());
+        } else if (option == "--fast")
+            settings.fast = true;
+        else if (option == "--xms")
+            settings.xms_total_kb = static_cast<std::uint32_t>(count());
         else if (option == "--xms-largest") {
             settings.xms_largest_kb = static_cast<std::uint32_t>(count());
             largest_given = true;
-        } else if (option == "--no-xms") settings.xms_driver = false;
-        else if (option == "--heap") settings.heap_bytes = static_cast<std::uint32_t>(count());
-        else if (option == "--no-mouse") settings.mouse_driver = false;
-        else if (option == "--max-polls") max_polls = count();
+        } else if (option == "--no-xms")
+            settings.xms_driver = false;
+        else if (option == "--heap")
+            settings.heap_bytes = static_cast<std::uint32_t>(count());
+        else if (option == "--no-mouse")
+            settings.mouse_driver = false;
+        else if (option == "--max-polls")
+            max_polls = count();
         else if (option == "--screenshot-at") {
             const std::uint64_t ms = count();
             timed_shots.emplace_back(ms, value());
-        }
-        else if (option == "--help" || option == "-h") {
+        } else if (option == "--help" || option == "-h") {
             std::cout << usage;
             return 0;
         } else if (!option.empty() && option[0] == '-' && option.size() > 1) {
             std::cerr << "tessellor-headless: unknown option " << option << "\n" << usage;
             return 2;
-        } else if (script.empty()) script = option;
+        } else if (script.empty())
+            script = option;
         else {
             std::cerr << "tessellor-headless: only one script, please\n" << usage;
             return 2;

@@ -6,14 +6,12 @@
 #include "editor/undo_history.h"
 #include "platform/memory.h"
 
-EditorState& editor()
-{
+EditorState& editor() {
     static EditorState state;
     return state;
 }
 
-void init_editor_state()
-{
+void init_editor_state() {
     EditorState& s = editor();
 
     for (int entry = 0; entry <= 13; ++entry) {
@@ -77,8 +75,7 @@ void init_editor_state()
     s.mouse = MouseState{};
 }
 
-void release_cell_buffer()
-{
+void release_cell_buffer() {
     EditorState& s = editor();
     if (s.map.cells != nullptr) {
         platform::release(s.map.cells, map_cell_bytes);

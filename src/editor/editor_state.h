@@ -39,8 +39,8 @@ struct ObjectRecord {
     std::uint16_t image = 0;  // 0: the record is empty
 };
 
-using TypeTable = std::array<std::uint8_t, tile_type_count>;      // tiles 1..200
-using ObjectTable = std::array<ObjectRecord, object_count>;       // records 1..1000
+using TypeTable = std::array<std::uint8_t, tile_type_count>;  // tiles 1..200
+using ObjectTable = std::array<ObjectRecord, object_count>;   // records 1..1000
 using TileColourTable = std::array<std::uint8_t, 256>;
 
 struct EditorState {

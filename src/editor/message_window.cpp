@@ -31,7 +31,7 @@ ScreenRect window_for(std::size_t length) {
 }
 
 // The screen under the window, kept as a Block record outside the heap.
-std::array<std::uint8_t, 4 + page_width * (narrowest.y2 - narrowest.y1 + 1)> under{};
+std::array<std::uint8_t, 4 + page_width*(narrowest.y2 - narrowest.y1 + 1)> under{};
 
 void keep_screen_under(const ScreenRect& window) {
     const int width = window.x2 - window.x1 + 1;

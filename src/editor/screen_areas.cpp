@@ -15,8 +15,7 @@ constexpr ScreenRect mouse_areas[] = {whole_screen, top_bar_area, work_area, bot
 
 void set_clip_to(const ScreenRect& area) { set_clip(area.x1, area.y1, area.x2, area.y2); }
 
-void set_mouse_area(std::uint16_t area)
-{
+void set_mouse_area(std::uint16_t area) {
     if (area >= std::size(mouse_areas)) {
         return;
     }
@@ -24,8 +23,7 @@ void set_mouse_area(std::uint16_t area)
     mouse_set_limits(a.x1, a.y1, a.x2, a.y2);
 }
 
-void set_ui_greys()
-{
+void set_ui_greys() {
     Palette& palette = editor().palette;
     set_rgb(0, 0, 0, 0, palette);
     set_rgb(ui_text_colour, 63, 63, 63, palette);

@@ -13,26 +13,22 @@ namespace {
 using Reader = std::function<std::string(const EditorState&)>;
 
 template <typename Number>
-Reader number(Number EditorState::*field)
-{
+Reader number(Number EditorState::*field) {
     return [field](const EditorState& s) { return std::to_string(+(s.*field)); };
 }
 
-Reader text(std::string EditorState::*field)
-{
+Reader text(std::string EditorState::*field) {
     return [field](const EditorState& s) { return s.*field; };
 }
 
-std::string block_text(BlockRef block)
-{
+std::string block_text(BlockRef block) {
     if (block == nullptr) {
         return "empty";
     }
     return std::to_string(block_width(block)) + "x" + std::to_string(block_height(block));
 }
 
-const std::map<std::string, Reader, std::less<>>& plain_fields()
-{
+const std::map<std::string, Reader, std::less<>>& plain_fields() {
     static const std::map<std::string, Reader, std::less<>> fields = {
         {"width", [](const EditorState& s) { return std::to_string(s.map.width); }},
         {"height", [](const EditorState& s) { return std::to_string(s.map.height); }},
@@ -40,8 +36,7 @@ const std::map<std::string, Reader, std::less<>>& plain_fields()
         {"map.height", [](const EditorState& s) { return std::to_string(s.map.height); }},
         {"object_sprite_count", number(&EditorState::object_sprite_count)},
         {"work_page", [](const EditorState& s) { return s.work_page ? "allocated" : "empty"; }},
-        {"backdrop_page",
-         [](const EditorState& s) { return s.backdrop_page ? "allocated" : "empty"; }},
+        {"backdrop_page", [](const EditorState& s) { return s.backdrop_page ? "allocated" : "empty"; }},
         {"scratch_block", [](const EditorState& s) { return block_text(s.scratch_block); }},
         {"free_memory", [](const EditorState&) { return std::to_string(platform::free_memory()); }},
         {"mode", number(&EditorState::mode)},
@@ -93,8 +88,7 @@ struct Indexed {
     std::string_view rest;
 };
 
-std::optional<Indexed> split_index(std::string_view name)
-{
+std::optional<Indexed> split_index(std::string_view name) {
     const auto open = name.find('[');
     const auto close = name.find(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close <= open + 1) {
@@ -109,8 +103,7 @@ std::optional<Indexed> split_index(std::string_view name)
     return Indexed{name.substr(0, open), index, name.substr(close + 1)};
 }
 
-std::optional<std::string> object_field(const ObjectRecord& record, std::string_view field)
-{
+std::optional<std::string> object_field(const ObjectRecord& record, std::string_view field) {
     if (field == ".enabled") return std::to_string(record.enabled);
     if (field == ".world_x") return std::to_string(record.world_x);
     if (field == ".world_y") return std::to_string(record.world_y);
@@ -118,8 +111,7 @@ std::optional<std::string> object_field(const ObjectRecord& record, std::string_
     return std::nullopt;
 }
 
-std::optional<std::string> indexed_field(const EditorState& s, const Indexed& at)
-{
+std::optional<std::string> indexed_field(const EditorState& s, const Indexed& at) {
     const int n = at.index;
     if (at.table == "objects") {
         if (n < 1 || n > object_count) return std::nullopt;
@@ -151,8 +143,7 @@ std::optional<std::string> indexed_field(const EditorState& s, const Indexed& at
 
 }  // namespace
 
-std::optional<std::string> state_field_text(std::string_view name)
-{
+std::optional<std::string> state_field_text(std::string_view name) {
     const EditorState& s = editor();
     const auto& fields = plain_fields();
     if (const auto found = fields.find(name); found != fields.end()) {

@@ -42,7 +42,8 @@ std::size_t memory_of(const UndoStep& step) {
 }
 
 void record_cells(UndoHistory& h, const EditorState& state, UndoStep& step) {
-    if (state.map.cells == nullptr || h.cells_before.size() != static_cast<std::size_t>(map_cell_bytes)) return;
+    if (state.map.cells == nullptr || h.cells_before.size() != static_cast<std::size_t>(map_cell_bytes))
+        return;
     find_runs(h.cells_before.data(), state.map.cells, map_cell_bytes, h.run_scratch);
     step.runs.assign(h.run_scratch.begin(), h.run_scratch.end());
     std::size_t total = 0;
@@ -88,9 +89,11 @@ UndoOutcome apply(const UndoStep& step, EditorState& state, bool before) {
         state.map.height = before ? step.height_before : step.height_after;
         outcome.size = true;
     }
-    for (const TypeChange& change : step.types) state.tile_types[change.index] = before ? change.before : change.after;
+    for (const TypeChange& change : step.types)
+        state.tile_types[change.index] = before ? change.before : change.after;
     outcome.types = !step.types.empty();
-    for (const ObjectChange& change : step.objects) state.objects[change.index] = before ? change.before : change.after;
+    for (const ObjectChange& change : step.objects)
+        state.objects[change.index] = before ? change.before : change.after;
     outcome.objects = !step.objects.empty();
     if (step.current_object_before != step.current_object_after) {
         state.current_object = before ? step.current_object_before : step.current_object_after;

@@ -114,9 +114,7 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
 
 // Sprite sets and saved files take a typed name cut to 12 characters; a
 // name chosen from the list is the host's own, however long.
-std::string short_path(const FileChoice& f) {
-    return f.listed ? f.name : f.name.substr(0, file_name_limit);
-}
+std::string short_path(const FileChoice& f) { return f.listed ? f.name : f.name.substr(0, file_name_limit); }
 
 bool can_open(const std::string& path) {
     platform::FileHandle file = platform::open_file(path);
@@ -176,7 +174,9 @@ bool load_sprite_set(const FileChoice& f, SpriteTable& table, std::string& file_
 
 void load_tile_set() { load_tiles_from(choose_file(s().tile_mask, load_help, "Select TILE FILE to LOAD")); }
 
-void load_object_set() { load_objects_from(choose_file(s().object_mask, load_help, "Select OBJECT FILE to LOAD")); }
+void load_object_set() {
+    load_objects_from(choose_file(s().object_mask, load_help, "Select OBJECT FILE to LOAD"));
+}
 
 void load_type_file() { load_types_from(choose_file(s().type_mask, load_help, "Select TYPE FILE to LOAD")); }
 
@@ -289,7 +289,9 @@ void load_types_from(const FileChoice& f) {
     }
     clear_history(undo_history());
     mark_types_saved();
-    const auto type_of = [&e](int tile) { return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0; };
+    const auto type_of = [&e](int tile) {
+        return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0;
+    };
     set_clip_to(whole_screen);
     mouse_hide();
     draw_text(130, 171, std::to_string(type_of(e.left_tile)) + "  ");

@@ -25,7 +25,8 @@ ReadResult<Image> read_image_record(ByteReader& in, std::size_t total_size, std:
     image.height = in.u16();
     if (!in.ok()) return ReadResult<Image>::refuse(ends_inside(total_size, std::string(where) + " size"));
     if (image_record_bytes(image.width, image.height) >= block_byte_limit)
-        return ReadResult<Image>::refuse(std::string(where) + ": " + too_large_for_block(image.width, image.height));
+        return ReadResult<Image>::refuse(std::string(where) + ": " +
+                                         too_large_for_block(image.width, image.height));
     const auto pixels = in.bytes(std::size_t{image.width} * image.height);
     if (!in.ok()) return ReadResult<Image>::refuse(ends_inside(total_size, std::string(where) + " pixels"));
     image.pixels.assign(pixels.begin(), pixels.end());

@@ -26,8 +26,9 @@ bool same_name(std::string_view a, std::string_view b) {
 // A linear congruential step, reduced by the modulus and scaled to 0..scale-1.
 std::int16_t next_scramble_value(std::int32_t& state) {
     // Signed 32-bit arithmetic that wraps on overflow.
-    const std::uint32_t stepped = static_cast<std::uint32_t>(state) * static_cast<std::uint32_t>(lf::scramble_multiplier) +
-                                  static_cast<std::uint32_t>(lf::scramble_addend);
+    const std::uint32_t stepped =
+        static_cast<std::uint32_t>(state) * static_cast<std::uint32_t>(lf::scramble_multiplier) +
+        static_cast<std::uint32_t>(lf::scramble_addend);
     state = static_cast<std::int32_t>(stepped) % lf::scramble_modulus;
     return static_cast<std::int16_t>(std::int64_t{state} * lf::scramble_scale / lf::scramble_modulus);
 }
@@ -90,8 +91,9 @@ ReadResult<LibraryFile> read_library(std::span<const std::uint8_t> bytes) {
         const LibraryEntryHeader entry = *read_library_entry_header(bytes.subspan(at), library.header.seed);
         const std::size_t data_at = at + lf::entry_header_size;
         if (entry.data_size > bytes.size() - data_at)
-            return Result::refuse("entry " + std::to_string(library.entries.size() + 1) + " (" + printable(entry.name) +
-                                  ") ends at byte " + std::to_string(std::uint64_t{data_at} + entry.data_size) +
+            return Result::refuse("entry " + std::to_string(library.entries.size() + 1) + " (" +
+                                  printable(entry.name) + ") ends at byte " +
+                                  std::to_string(std::uint64_t{data_at} + entry.data_size) +
                                   ", past the end at byte " + std::to_string(bytes.size()));
         const auto data = bytes.subspan(data_at, entry.data_size);
         library.entries.push_back(LibraryEntry{entry.name, entry.value, {data.begin(), data.end()}});
@@ -140,7 +142,8 @@ ReadResult<LibraryEntryPlace> find_library_entry(std::span<const std::uint8_t> b
                 return Result::refuse("entry " + printable(name) + " ends at byte " +
                                       std::to_string(data_at + entry.data_size) + ", past the end at byte " +
                                       std::to_string(bytes.size()));
-            return Result::accept(LibraryEntryPlace{entry.value, static_cast<std::size_t>(data_at), entry.data_size});
+            return Result::accept(
+                LibraryEntryPlace{entry.value, static_cast<std::size_t>(data_at), entry.data_size});
         }
         at = data_at + entry.data_size;
     }

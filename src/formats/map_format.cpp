@@ -50,7 +50,8 @@ ReadResult<MapFile> read_map(std::span<const std::uint8_t> bytes) {
                               std::to_string(object_count));
 
     const std::size_t record_bytes = old ? old_object_record_bytes : object_record_bytes;
-    if (in.remaining() < record_bytes * count) return Result::refuse(ends_inside(bytes.size(), "object records"));
+    if (in.remaining() < record_bytes * count)
+        return Result::refuse(ends_inside(bytes.size(), "object records"));
     map.objects.resize(count);
     for (ObjectRecord& record : map.objects) {
         record.enabled = in.u8();

@@ -37,7 +37,9 @@ struct MapFile {
     TypeTable types{};
     std::vector<ObjectRecord> objects;  // records 1..N as stored (N <= 1000)
 
-    std::uint8_t cell(int column, int row) const { return cells[std::size_t(row - 1) * width + (column - 1)]; }
+    std::uint8_t cell(int column, int row) const {
+        return cells[std::size_t(row - 1) * width + (column - 1)];
+    }
     bool operator==(const MapFile&) const = default;
 };
 

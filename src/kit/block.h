@@ -15,12 +15,10 @@ BlockRef try_new_block(std::uint16_t width, std::uint16_t height);
 std::uint8_t* block_pixels(BlockRef block);
 std::uint32_t block_bytes(BlockRef block);  // 4 + w*h, 0 when empty
 
-void get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-               BlockRef& block);
+void get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, BlockRef& block);
 // As get_block, but false (and `block` untouched) when the free memory cannot
 // hold the Block: for areas whose size a user's file or action decides.
-bool try_get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                   BlockRef& block);
+bool try_get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, BlockRef& block);
 void put_block(std::int16_t x, std::int16_t y, BlockRef block, std::uint8_t mode);
 void free_block(BlockRef& block);
 std::uint16_t block_width(BlockRef block);

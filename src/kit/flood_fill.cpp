@@ -37,8 +37,10 @@ FillNode* pop_node(FillNode* top) {
     const bool spare = top->spare;
     top->~FillNode();
     auto* place = reinterpret_cast<std::uint8_t*>(top);
-    if (spare) delete[] place;
-    else platform::release(place, sizeof(FillNode));
+    if (spare)
+        delete[] place;
+    else
+        platform::release(place, sizeof(FillNode));
     return below;
 }
 

@@ -26,9 +26,7 @@ std::vector<std::uint8_t> read_whole_file(platform::FileHandle& file) {
 
 }  // namespace
 
-void set_library(std::string_view name) {
-    kit_settings().library_name = std::string(name.substr(0, 255));
-}
+void set_library(std::string_view name) { kit_settings().library_name = std::string(name.substr(0, 255)); }
 
 void read_library_header(platform::FileHandle& library) {
     // A library shorter than its header reads as zeros where its bytes end.
@@ -88,7 +86,8 @@ std::vector<std::uint8_t> read_source_bytes(LoadSource& source, std::size_t limi
     std::vector<std::uint8_t> bytes;
     std::array<std::uint8_t, 16384> chunk{};
     while (bytes.size() < limit) {
-        const std::size_t got = read_source(source, chunk.data(), std::min(chunk.size(), limit - bytes.size()));
+        const std::size_t got =
+            read_source(source, chunk.data(), std::min(chunk.size(), limit - bytes.size()));
         if (got == 0) break;
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     }

@@ -76,8 +76,7 @@ void copy_region(std::int16_t sx1_in, std::int16_t sy1_in, std::int16_t sx2_in, 
     const DrawBounds c = clip_on_page(settings.clip);
     if (c.empty()) return;
     int sx1 = sx1_in, sy1 = sy1_in, sx2 = sx2_in, sy2 = sy2_in, dx = dx_in, dy = dy_in;
-    if (dy > c.y2 || dx > c.x2 || dx + std::abs(sx2 - sx1) < c.x1 || dy + std::abs(sy2 - sy1) < c.y1)
-        return;
+    if (dy > c.y2 || dx > c.x2 || dx + std::abs(sx2 - sx1) < c.x1 || dy + std::abs(sy2 - sy1) < c.y1) return;
     if (sx1 > sx2) std::swap(sx1, sx2);
     if (sy1 > sy2) std::swap(sy1, sy2);
     sx1 = std::max(sx1, c.x1);

@@ -15,8 +15,7 @@ constexpr int fade_steps = 64;
 std::uint16_t entry(int index) { return static_cast<std::uint16_t>(std::clamp(index, 0, 255)); }
 }  // namespace
 
-void set_rgb(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-             Palette& palette) {
+void set_rgb(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue, Palette& palette) {
     palette[index * 3] = red;
     palette[index * 3 + 1] = green;
     palette[index * 3 + 2] = blue;

@@ -133,8 +133,8 @@ void fill_circle(std::int16_t xc_in, std::int16_t yc_in, std::int16_t r_in) {
     if (y >= 0) spans(y, y);
 }
 
-void draw_window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                 std::uint8_t light, std::uint8_t face, std::uint8_t shadow) {
+void draw_window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t light,
+                 std::uint8_t face, std::uint8_t shadow) {
     const std::uint8_t kept = kit_settings().colour;
     auto at = [](int v) { return static_cast<std::int16_t>(v); };
     set_colour(0);

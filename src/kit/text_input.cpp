@@ -27,8 +27,7 @@ constexpr std::uint16_t check_pause_ms = 5;
 
 enum class Kind { any, digit, letter, literal_blank, literal_dot, literal_hidden };
 
-Kind classify(char mask_character)
-{
+Kind classify(char mask_character) {
     switch (mask_character) {
     case '*': return Kind::any;
     case '#': return Kind::digit;
@@ -41,8 +40,7 @@ Kind classify(char mask_character)
 
 bool editable(Kind kind) { return kind == Kind::any || kind == Kind::digit || kind == Kind::letter; }
 
-bool accepts(Kind kind, std::uint8_t key)
-{
+bool accepts(Kind kind, std::uint8_t key) {
     switch (kind) {
     case Kind::any: return true;
     case Kind::digit: return key >= '0' && key <= '9';
@@ -52,8 +50,7 @@ bool accepts(Kind kind, std::uint8_t key)
 }
 
 // True as soon as a key waits or the user asks to close; false once `ms` have passed.
-bool key_within(std::uint64_t ms)
-{
+bool key_within(std::uint64_t ms) {
     const std::uint64_t start = platform::clock_ms();
     while (platform::clock_ms() - start < ms) {
         if (platform::key_pressed() || platform::close_requested()) {
@@ -68,8 +65,7 @@ std::uint8_t cell_offset(std::uint8_t value) { return std::min<std::uint8_t>(val
 
 // One blink at (cx, cy): the cursor's pixels are kept in an 8 x 8 buffer and
 // written straight back to the page, ignoring the clip but never leaving the page.
-void blink(int cx, int cy)
-{
+void blink(int cx, int cy) {
     const KitSettings& s = kit_settings();
     const int r1 = cell_offset(std::min(s.cursor_first_row, s.cursor_last_row));
     const int r2 = cell_offset(std::max(s.cursor_first_row, s.cursor_last_row));
@@ -109,8 +105,7 @@ void blink(int cx, int cy)
 // on, so Backspace and blank are followed by a fresh look at the mask. Backspace
 // steps back over every literal, and a literal in the last position still
 // waits for Enter, so no mask can leave the field without reading keys.
-void input_text(std::int16_t x, std::int16_t y, std::string_view mask, std::string& result)
-{
+void input_text(std::int16_t x, std::int16_t y, std::string_view mask, std::string& result) {
     result.assign(mask.size(), ' ');
     if (mask.empty()) {
         return;
@@ -170,8 +165,7 @@ void input_text(std::int16_t x, std::int16_t y, std::string_view mask, std::stri
     }
 }
 
-long field_number(std::string_view text)
-{
+long field_number(std::string_view text) {
     // Past this the value stops growing: still above every field's range, never overflowing.
     constexpr long ceiling = 1'000'000'000;
     long value = 0;

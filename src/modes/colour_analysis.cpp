@@ -38,8 +38,8 @@ void analyse_tile_colours() {
         if (!e.tile_sprites.filled(t)) continue;
         if (shown) draw_text(107, 90, "Storing #" + std::to_string(t));
         const BlockRef tile = e.tile_sprites.slot(t);
-        const std::uint8_t colour =
-            dominant_colour(block_width(tile), block_height(tile), {block_pixels(tile), block_bytes(tile) - 4});
+        const std::uint8_t colour = dominant_colour(block_width(tile), block_height(tile),
+                                                    {block_pixels(tile), block_bytes(tile) - 4});
         // No cell can hold a number above 255: such tiles are shown working but kept nowhere.
         if (t < static_cast<int>(e.tile_colours.size())) e.tile_colours[t] = colour;
         platform::deliberate_pause_ms(pause_per_tile_ms);

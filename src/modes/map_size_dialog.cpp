@@ -30,9 +30,9 @@ struct Button {
 };
 
 constexpr Button buttons[] = {
-    {{70, 19, 78, 27}, 71, 20, "-"},    {{112, 19, 120, 27}, 113, 20, "+"},
-    {{70, 29, 78, 37}, 71, 30, "-"},    {{112, 29, 120, 37}, 113, 30, "+"},
-    {{5, 43, 37, 54}, 10, 45, "Use"},   {{72, 43, 119, 54}, 77, 45, "ABORT"},
+    {{70, 19, 78, 27}, 71, 20, "-"},  {{112, 19, 120, 27}, 113, 20, "+"},
+    {{70, 29, 78, 37}, 71, 30, "-"},  {{112, 29, 120, 37}, 113, 30, "+"},
+    {{5, 43, 37, 54}, 10, 45, "Use"}, {{72, 43, 119, 54}, 77, 45, "ABORT"},
 };
 
 constexpr ScreenRect use_button = buttons[4].window;
@@ -73,7 +73,8 @@ void slide_in(std::uint16_t width, std::uint16_t height, BlockRef& under) {
     // MAP mode keeps the whole screen as clip; the slide must still stay off the top bar.
     const ClipRect kept = kit_settings().clip;
     view::set_work_clip();
-    for (int y = slide_start_y; y <= dialog_y1; ++y) put_block(dialog_x1, static_cast<std::int16_t>(y), dialog, 0);
+    for (int y = slide_start_y; y <= dialog_y1; ++y)
+        put_block(dialog_x1, static_cast<std::int16_t>(y), dialog, 0);
     set_clip(static_cast<std::int16_t>(kept.x1), static_cast<std::int16_t>(kept.y1),
              static_cast<std::int16_t>(kept.x2), static_cast<std::int16_t>(kept.y2));
     free_block(dialog);
@@ -89,7 +90,8 @@ Sizes stepped(Sizes shown, int x, int y) {
     const bool width_row = y >= width_row_y1 && y <= width_row_y2;
     const bool height_row = y >= height_row_y1;
     if (x >= plus_x1 && x <= plus_x2) {
-        if (width_row && shown.width < map_max_width) next.width = static_cast<std::uint16_t>(shown.width + 1);
+        if (width_row && shown.width < map_max_width)
+            next.width = static_cast<std::uint16_t>(shown.width + 1);
         if (height_row) next.height = static_cast<std::uint16_t>(shown.height + 1);
     } else if (x >= minus_x1 && x <= minus_x2) {
         if (width_row) next.width = static_cast<std::uint16_t>(shown.width - 1);

@@ -38,8 +38,8 @@ void enter_pick() {
     fill_clip_area(0);
     for (int t = 1; t <= paintable_tiles; ++t) {
         if (!e.tile_sprites.filled(t)) continue;
-        put_block(view::cell_x((t - 1) % view::grid_columns + 1), view::cell_y((t - 1) / view::grid_columns + 1),
-                  e.tile_sprites.slot(t), 0);
+        put_block(view::cell_x((t - 1) % view::grid_columns + 1),
+                  view::cell_y((t - 1) / view::grid_columns + 1), e.tile_sprites.slot(t), 0);
     }
     free_block(e.scratch_block);  // no highlight yet
     mouse_show();
@@ -69,8 +69,8 @@ bool enter_map() {
     if (!e.xms_present) {
         // Up to 322 x 202 bytes: the frame of the largest map lies just outside the screen.
         free_block(e.scratch_block);
-        if (!try_get_block(static_cast<std::int16_t>(ox - 1), static_cast<std::int16_t>(oy - 1), right, bottom,
-                           e.scratch_block) ||
+        if (!try_get_block(static_cast<std::int16_t>(ox - 1), static_cast<std::int16_t>(oy - 1), right,
+                           bottom, e.scratch_block) ||
             platform::free_memory() < interface_reserve) {
             free_block(e.scratch_block);
             mouse_show();

@@ -33,8 +33,8 @@ void move_outline(int c, int r) {
     if (e.cursor_column != 0) {
         set_colour(0);
         view::outline_cell(e.cursor_column, e.cursor_row);
-        view::put_tile_in_cell(view::cell_value(e.highlight_cell_column, e.highlight_cell_row), e.cursor_column,
-                               e.cursor_row);
+        view::put_tile_in_cell(view::cell_value(e.highlight_cell_column, e.highlight_cell_row),
+                               e.cursor_column, e.cursor_row);
     }
     set_colour(view::outline_colour);
     view::put_tile_in_cell(view::cell_value(e.pointer_cell_column, e.pointer_cell_row), c, r);

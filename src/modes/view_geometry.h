@@ -13,7 +13,9 @@ constexpr int cell_size = 16;
 constexpr std::uint8_t outline_colour = ui_light_grey;
 
 // Top-left pixel of grid cell (column, row), both 1-based.
-constexpr std::int16_t cell_x(int column) { return static_cast<std::int16_t>(cell_size * column - cell_size); }
+constexpr std::int16_t cell_x(int column) {
+    return static_cast<std::int16_t>(cell_size * column - cell_size);
+}
 constexpr std::int16_t cell_y(int row) { return static_cast<std::int16_t>(cell_size * row - 8); }
 
 // The grid cell under a screen pixel; row 0 or 11..12 lies over a bar.

@@ -88,7 +88,8 @@ void read_and_pause() {
 void draw_menu() {
     draw_window(menu_x1, menu_y1, menu_x2, menu_y2, light, face, shadow);
     draw_text(58, 13, "OBJECT MENU");
-    for (int n = 0; n < static_cast<int>(std::size(fields)); ++n) draw_text(label_x, row_of(n), fields[n].label);
+    for (int n = 0; n < static_cast<int>(std::size(fields)); ++n)
+        draw_text(label_x, row_of(n), fields[n].label);
     for (const Button& b : buttons) {
         draw_window(b.window.x1, b.window.y1, b.window.x2, b.window.y2, light, face, shadow);
         draw_text(b.text_x, b.text_y, b.text);

@@ -52,20 +52,26 @@ void save_under(SpriteSlot& slot, const Rect& r) {
 void grow_dirty_rect(SpriteSlot& slot, const Rect& cand) {
     slot.dirty_x1 = static_cast<std::int16_t>(std::max(std::min<int>(slot.dirty_x1, cand.x1), 0));
     slot.dirty_y1 = static_cast<std::int16_t>(std::max(std::min<int>(slot.dirty_y1, cand.y1), 0));
-    slot.dirty_x2 = static_cast<std::int16_t>(std::min(std::max<int>(slot.dirty_x2, cand.x2), page_width - 1));
-    slot.dirty_y2 = static_cast<std::int16_t>(std::min(std::max<int>(slot.dirty_y2, cand.y2), page_height - 1));
+    slot.dirty_x2 =
+        static_cast<std::int16_t>(std::min(std::max<int>(slot.dirty_x2, cand.x2), page_width - 1));
+    slot.dirty_y2 =
+        static_cast<std::int16_t>(std::min(std::max<int>(slot.dirty_y2, cand.y2), page_height - 1));
 }
 
 }  // namespace
 
-SpriteSlot& sprite_slot(int n) { return engine().slots[static_cast<std::size_t>(std::clamp(n, 1, sprite_slot_count) - 1)]; }
+SpriteSlot& sprite_slot(int n) {
+    return engine().slots[static_cast<std::size_t>(std::clamp(n, 1, sprite_slot_count) - 1)];
+}
 
 std::uint16_t sprite_width(int image) {
-    return image >= 1 && image <= sprite_image_count ? engine().width[static_cast<std::size_t>(image - 1)] : 0;
+    return image >= 1 && image <= sprite_image_count ? engine().width[static_cast<std::size_t>(image - 1)]
+                                                     : 0;
 }
 
 std::uint16_t sprite_height(int image) {
-    return image >= 1 && image <= sprite_image_count ? engine().height[static_cast<std::size_t>(image - 1)] : 0;
+    return image >= 1 && image <= sprite_image_count ? engine().height[static_cast<std::size_t>(image - 1)]
+                                                     : 0;
 }
 
 void init_sprites() {
@@ -137,7 +143,8 @@ void draw_sprites() {
         // Only over a kept background, so erasing always leaves the picture whole.
         if (images.filled(slot.image) && slot.background != nullptr)
             put_block(slot.x, slot.y, images.slot(slot.image), 1);
-        total += static_cast<std::uint32_t>((slot.dirty_x2 - slot.dirty_x1) * (slot.dirty_y2 - slot.dirty_y1));
+        total +=
+            static_cast<std::uint32_t>((slot.dirty_x2 - slot.dirty_x1) * (slot.dirty_y2 - slot.dirty_y1));
     }
     if (total >= 64000) {
         copy_region(0, 0, 319, 199, composition, 0, 0, screen_page());

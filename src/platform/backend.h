@@ -24,7 +24,10 @@ struct Backend {
     virtual std::uint64_t elapsed_ms();
     // The pointer limits or position changed under program control; a real
     // pointer is warped to match. Position in 320 x 200 pixels.
-    virtual void pointer_moved(int x, int y) { (void)x; (void)y; }
+    virtual void pointer_moved(int x, int y) {
+        (void)x;
+        (void)y;
+    }
 };
 
 // Installs the backend every service below goes through (not owned). Until one

@@ -30,12 +30,12 @@ std::array<int, 5> levels(int low, int high) {
 // four steps per edge, between the levels l[0] (weakest) and l[4] (full).
 void load_hue_circle(int first, const std::array<int, 5>& l) {
     int index = first;
-    for (int k = 0; k < 4; ++k) set_entry(index++, l[k], l[0], l[4]);      // blue to magenta
-    for (int k = 4; k > 0; --k) set_entry(index++, l[4], l[0], l[k]);      // magenta to red
-    for (int k = 0; k < 4; ++k) set_entry(index++, l[4], l[k], l[0]);      // red to yellow
-    for (int k = 4; k > 0; --k) set_entry(index++, l[k], l[4], l[0]);      // yellow to green
-    for (int k = 0; k < 4; ++k) set_entry(index++, l[0], l[4], l[k]);      // green to cyan
-    for (int k = 4; k > 0; --k) set_entry(index++, l[0], l[k], l[4]);      // cyan to blue
+    for (int k = 0; k < 4; ++k) set_entry(index++, l[k], l[0], l[4]);  // blue to magenta
+    for (int k = 4; k > 0; --k) set_entry(index++, l[4], l[0], l[k]);  // magenta to red
+    for (int k = 0; k < 4; ++k) set_entry(index++, l[4], l[k], l[0]);  // red to yellow
+    for (int k = 4; k > 0; --k) set_entry(index++, l[k], l[4], l[0]);  // yellow to green
+    for (int k = 0; k < 4; ++k) set_entry(index++, l[0], l[4], l[k]);  // green to cyan
+    for (int k = 4; k > 0; --k) set_entry(index++, l[0], l[k], l[4]);  // cyan to blue
 }
 
 // The palette the video BIOS loads with mode 13h: the 16 text colours, a

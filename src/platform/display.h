@@ -47,9 +47,9 @@ struct PlatformSettings {
     bool xms_driver = true;
     std::uint32_t xms_total_kb = 3072;
     std::uint32_t xms_largest_kb = 3072;
-    const char* argument = "";  // first command-line argument
+    const char* argument = "";                 // first command-line argument
     std::vector<std::string> later_arguments;  // the command-line arguments after the first
-    bool fast = false;  // the deliberate waits are skipped
+    bool fast = false;                         // the deliberate waits are skipped
 };
 void reset_platform(const PlatformSettings& settings);
 

@@ -73,8 +73,7 @@ std::vector<std::string> folder_names(const std::string& folder) {
 
 // The name in `folder` that equals `name` without regard to case; of several,
 // the first in byte order, so the choice never depends on the folder's order.
-std::optional<std::string> case_match(const std::string& folder, const std::string& name,
-                                      bool folders_only) {
+std::optional<std::string> case_match(const std::string& folder, const std::string& name, bool folders_only) {
     std::optional<std::string> best;
     for (const std::string& candidate : folder_names(folder)) {
         if (!same_ignoring_case(candidate, name)) continue;

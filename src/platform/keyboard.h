@@ -6,10 +6,9 @@ namespace platform {
 
 // Scan codes of the extended keys the editor uses (after a 0 character).
 namespace scan {
-constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65,
-                       f8 = 66, f9 = 67, f10 = 68, home = 71, up = 72, page_up = 73,
-                       left = 75, right = 77, end = 79, down = 80, page_down = 81,
-                       insert = 82, del = 83;
+constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67,
+                       f10 = 68, home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
+                       page_down = 81, insert = 82, del = 83;
 }
 
 // True while a key is waiting; consumes nothing. Finding none counts as a poll.

@@ -75,9 +75,7 @@ void mouse_interrupt(MouseRegisters& regs) {
     case 1:
         if (driver.show_count < 0) ++driver.show_count;
         break;
-    case 2:
-        --driver.show_count;
-        break;
+    case 2: --driver.show_count; break;
     case 3:
         backend().poll();
         end_run_if_forced();
@@ -101,8 +99,7 @@ void mouse_interrupt(MouseRegisters& regs) {
         confine();
         report_move();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

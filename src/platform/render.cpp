@@ -37,8 +37,7 @@ void render_graphics(Picture& out) {
     out.height = screen_height;
     Rgb colours[256];
     const Dac& d = dac();
-    for (int i = 0; i < 256; ++i)
-        colours[i] = {widen(d[i * 3]), widen(d[i * 3 + 1]), widen(d[i * 3 + 2])};
+    for (int i = 0; i < 256; ++i) colours[i] = {widen(d[i * 3]), widen(d[i * 3 + 1]), widen(d[i * 3 + 2])};
     const std::uint8_t* page = screen_page();
     std::uint8_t* rgb = out.rgb;
     for (int i = 0; i < page_size; ++i) {
@@ -65,8 +64,7 @@ void render_text(Picture& out, bool blink_phase_on) {
             const bool hidden = (cell.attribute & 0x80) && !blink_phase_on;
             const bool cursor_here = cursor_shown && column == cursor_column && row == cursor_row;
             const std::uint8_t* glyph = font + cell.character * cell_height;
-            std::uint8_t* top =
-                out.rgb + (row - 1) * cell_height * stride + (column - 1) * cell_width * 3;
+            std::uint8_t* top = out.rgb + (row - 1) * cell_height * stride + (column - 1) * cell_width * 3;
             for (int line = 0; line < cell_height; ++line) {
                 std::uint8_t bits = hidden ? 0 : glyph[line];
                 if (cursor_here && line >= cursor_first_line) bits = 0xFF;

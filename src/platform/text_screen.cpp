@@ -53,8 +53,7 @@ void new_line() {
 // Writes one character at the cursor; past the window's right edge the
 // cursor wraps to the next row, scrolling at the bottom.
 void put_character(char character) {
-    cell_at(screen.column, screen.row) =
-        TextCell{static_cast<std::uint8_t>(character), screen.attribute};
+    cell_at(screen.column, screen.row) = TextCell{static_cast<std::uint8_t>(character), screen.attribute};
     if (++screen.column > screen.right) new_line();
 }
 
@@ -96,8 +95,7 @@ void clear_text() {
 }
 
 void set_text_window(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > text_columns || bottom > text_rows || left > right ||
-        top > bottom)
+    if (left < 1 || top < 1 || right > text_columns || bottom > text_rows || left > right || top > bottom)
         return;
     screen.left = left;
     screen.top = top;
@@ -113,8 +111,8 @@ void place_text_cursor(int column, int row) {
 }
 
 void set_text_colours(int foreground, bool blink, int background) {
-    screen.attribute = static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
-                                                 (blink ? 0x80 : 0));
+    screen.attribute =
+        static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) | (blink ? 0x80 : 0));
 }
 
 void write_text(std::string_view text, int width) {

@@ -62,9 +62,7 @@ std::uint32_t read_u32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t read_u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t read_u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 void query_free(XmsRegisters& regs) {
     const std::uint32_t largest = largest_free();
@@ -142,8 +140,7 @@ void move_block(XmsRegisters& regs, const std::uint8_t* record) {
     std::uint8_t error = 0;
     std::uint8_t* source = locate(read_u16(record + 4), read_u32(record + 6), length, true, error);
     if (source == nullptr) return fail(regs, error);
-    std::uint8_t* destination =
-        locate(read_u16(record + 10), read_u32(record + 12), length, false, error);
+    std::uint8_t* destination = locate(read_u16(record + 10), read_u32(record + 12), length, false, error);
     if (destination == nullptr) return fail(regs, error);
     if (length > 0) std::memmove(destination, source, length);
     succeed(regs);

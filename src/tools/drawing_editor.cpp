@@ -156,7 +156,8 @@ void move_markers() {
 void draw_with_buttons() {
     EditorState& e = editor();
     const Session& d = session();
-    while (d.panel_open == 0 && (e.mouse.buttons == 1 || e.mouse.buttons == 2) && !platform::close_requested()) {
+    while (d.panel_open == 0 && (e.mouse.buttons == 1 || e.mouse.buttons == 2) &&
+           !platform::close_requested()) {
         set_page(screen_page());
         drawing::apply_tool(e.mouse.x, e.mouse.y, static_cast<std::uint8_t>(d.button_tiles[e.mouse.buttons]));
         set_page(screen_page());

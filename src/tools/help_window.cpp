@@ -36,8 +36,7 @@ constexpr HelpLine help_lines[] = {
 
 }  // namespace
 
-void help_window()
-{
+void help_window() {
     mouse_hide();
     KeptArea kept(x1, y1, x2, y2);
     info_window::open(x1, y1, x2, y2);

@@ -17,8 +17,7 @@ constexpr std::uint8_t text_entry = ui_text_colour;
 constexpr std::uint8_t light = ui_light_grey, face = ui_mid_grey, shadow = ui_dark_grey;
 }  // namespace
 
-void open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
-{
+void open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     EditorState& e = editor();
     // Stops the glow of object mode while the window is up.
     set_rgb(text_entry, 63, 63, 63, e.palette);
@@ -26,8 +25,7 @@ void open(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
     draw_window(x1, y1, x2, y2, light, face, shadow);
 }
 
-bool wait_for_close()
-{
+bool wait_for_close() {
     EditorState& e = editor();
     // A reading of its own, so object mode's last pointer position stays as it was.
     MouseState mouse;

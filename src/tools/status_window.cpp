@@ -16,8 +16,7 @@ namespace {
 constexpr std::int16_t x1 = 10, y1 = 10, x2 = 200, y2 = 100;
 
 // Free extended memory in bytes; a failed query falls back on the last good one.
-std::uint32_t extended_free_bytes()
-{
+std::uint32_t extended_free_bytes() {
     std::uint16_t largest_kb = 0;
     std::uint16_t total_kb = 0;
     if (xms_query_free(largest_kb, total_kb) != 0) {
@@ -28,8 +27,7 @@ std::uint32_t extended_free_bytes()
 
 }  // namespace
 
-void status_window()
-{
+void status_window() {
     EditorState& e = editor();
     mouse_hide();
     KeptArea kept(x1, y1, x2, y2);

@@ -24,8 +24,7 @@ constexpr std::uint8_t cursor_colour = ui_light_grey;
 
 }  // namespace
 
-void edit_tile_type()
-{
+void edit_tile_type() {
     EditorState& e = editor();
     begin_step(undo_history(), e);
     mouse_hide();

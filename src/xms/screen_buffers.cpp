@@ -22,8 +22,7 @@ std::array<ScreenBuffer, screen_buffer_count> buffers;
 constexpr std::uint32_t screen_copy_bytes = platform::page_size;
 constexpr std::uint32_t visible_page_address = real_mode_address(platform::video_segment, 0);
 
-ScreenBuffer* obtained_buffer(int k)
-{
+ScreenBuffer* obtained_buffer(int k) {
     if (k < 1 || k > screen_buffer_count || !buffers[k - 1].obtained) {
         return nullptr;
     }
@@ -32,8 +31,7 @@ ScreenBuffer* obtained_buffer(int k)
 
 }  // namespace
 
-bool setup_screen_buffers()
-{
+bool setup_screen_buffers() {
     bool present = false;
     platform::clear_text();
     if (!xms_driver_found()) {
@@ -63,8 +61,7 @@ bool setup_screen_buffers()
     return present;
 }
 
-void release_screen_buffers()
-{
+void release_screen_buffers() {
     for (ScreenBuffer& buffer : buffers) {
         if (buffer.obtained) {
             xms_free(buffer.handle);
@@ -73,29 +70,25 @@ void release_screen_buffers()
     }
 }
 
-void save_screen_to_xms(int k)
-{
+void save_screen_to_xms(int k) {
     if (ScreenBuffer* buffer = obtained_buffer(k)) {
         xms_move(screen_copy_bytes, conventional_memory, visible_page_address, buffer->handle, 0);
     }
 }
 
-void restore_screen_from_xms(int k)
-{
+void restore_screen_from_xms(int k) {
     if (ScreenBuffer* buffer = obtained_buffer(k)) {
         xms_move(screen_copy_bytes, buffer->handle, 0, conventional_memory, visible_page_address);
     }
 }
 
-void save_screen_to_page(std::uint8_t* backdrop)
-{
+void save_screen_to_page(std::uint8_t* backdrop) {
     if (backdrop != nullptr) {
         std::memcpy(backdrop, platform::screen_page(), platform::page_size);
     }
 }
 
-void restore_screen_from_page(const std::uint8_t* backdrop)
-{
+void restore_screen_from_page(const std::uint8_t* backdrop) {
     if (backdrop != nullptr) {
         std::memcpy(platform::screen_page(), backdrop, platform::page_size);
     }

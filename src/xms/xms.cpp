@@ -10,8 +10,7 @@ std::uint16_t last_largest_kb = 0;
 std::uint16_t last_total_kb = 0;
 XmsDriverCall driver_call = nullptr;
 
-void call_driver(platform::XmsRegisters& regs, const std::uint8_t* move_record = nullptr)
-{
+void call_driver(platform::XmsRegisters& regs, const std::uint8_t* move_record = nullptr) {
     if (driver_call != nullptr) {
         driver_call(regs, move_record);
     } else {
@@ -22,19 +21,16 @@ void call_driver(platform::XmsRegisters& regs, const std::uint8_t* move_record =
 std::uint16_t function(std::uint8_t number) { return static_cast<std::uint16_t>(number << 8); }
 
 // The error code the driver leaves in BL.
-std::uint8_t error_code(const platform::XmsRegisters& regs)
-{
+std::uint8_t error_code(const platform::XmsRegisters& regs) {
     return static_cast<std::uint8_t>(regs.bx & 0xFF);
 }
 
-void put_u16(std::uint8_t* at, std::uint16_t value)
-{
+void put_u16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value & 0xFF);
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void put_u32(std::uint8_t* at, std::uint32_t value)
-{
+void put_u32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
     }
@@ -42,8 +38,7 @@ void put_u32(std::uint8_t* at, std::uint32_t value)
 
 }  // namespace
 
-XmsMoveBytes encode_move_record(const XmsMoveRecord& record)
-{
+XmsMoveBytes encode_move_record(const XmsMoveRecord& record) {
     XmsMoveBytes bytes{};
     put_u32(&bytes[0], record.length);
     put_u16(&bytes[4], record.source_handle);
@@ -53,8 +48,7 @@ XmsMoveBytes encode_move_record(const XmsMoveRecord& record)
     return bytes;
 }
 
-void xms_init_driver()
-{
+void xms_init_driver() {
     driver_found = false;
     last_largest_kb = 0;
     last_total_kb = 0;
@@ -69,8 +63,7 @@ void xms_init_driver()
 
 bool xms_driver_found() { return driver_found; }
 
-std::uint8_t xms_query_free(std::uint16_t& largest_kb, std::uint16_t& total_kb)
-{
+std::uint8_t xms_query_free(std::uint16_t& largest_kb, std::uint16_t& total_kb) {
     platform::XmsRegisters regs;
     regs.ax = function(0x08);
     call_driver(regs);
@@ -84,14 +77,12 @@ std::uint8_t xms_query_free(std::uint16_t& largest_kb, std::uint16_t& total_kb)
     return 0;
 }
 
-void xms_last_free(std::uint16_t& largest_kb, std::uint16_t& total_kb)
-{
+void xms_last_free(std::uint16_t& largest_kb, std::uint16_t& total_kb) {
     largest_kb = last_largest_kb;
     total_kb = last_total_kb;
 }
 
-std::uint8_t xms_allocate(std::uint16_t kb, XmsHandle& handle)
-{
+std::uint8_t xms_allocate(std::uint16_t kb, XmsHandle& handle) {
     platform::XmsRegisters regs;
     regs.ax = function(0x09);
     regs.dx = kb;
@@ -103,8 +94,7 @@ std::uint8_t xms_allocate(std::uint16_t kb, XmsHandle& handle)
     return 0;
 }
 
-std::uint8_t xms_free(XmsHandle handle)
-{
+std::uint8_t xms_free(XmsHandle handle) {
     platform::XmsRegisters regs;
     regs.ax = function(0x0A);
     regs.dx = handle;
@@ -113,10 +103,9 @@ std::uint8_t xms_free(XmsHandle handle)
 }
 
 std::uint8_t xms_move(std::uint32_t length, XmsHandle source_handle, std::uint32_t source_offset,
-                      XmsHandle destination_handle, std::uint32_t destination_offset)
-{
-    const XmsMoveBytes record = encode_move_record(
-        {length, source_handle, source_offset, destination_handle, destination_offset});
+                      XmsHandle destination_handle, std::uint32_t destination_offset) {
+    const XmsMoveBytes record =
+        encode_move_record({length, source_handle, source_offset, destination_handle, destination_offset});
     platform::XmsRegisters regs;
     regs.ax = function(0x0B);
     call_driver(regs, record.data());

@@ -28,8 +28,7 @@ using XmsMoveBytes = std::array<std::uint8_t, xms_move_record_size>;
 // The 16 bytes the driver reads: little-endian, packed, in field order.
 XmsMoveBytes encode_move_record(const XmsMoveRecord& record);
 // Segment:offset as the driver expects it in a handle-0 offset.
-constexpr std::uint32_t real_mode_address(std::uint16_t segment, std::uint16_t offset)
-{
+constexpr std::uint32_t real_mode_address(std::uint16_t segment, std::uint16_t offset) {
     return (static_cast<std::uint32_t>(segment) << 16) | offset;
 }
 

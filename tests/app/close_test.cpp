@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::vector<std::string> sample = {"--fast", "--arg", "--tiles", "--arg", "TILES.SPR", "--arg", "--objects",
-                                         "--arg", "OBJECTS.SPR", "--arg", "DEMO.ZMP"};
+const std::vector<std::string> sample = {"--fast",    "--arg", "--tiles",     "--arg", "TILES.SPR", "--arg",
+                                         "--objects", "--arg", "OBJECTS.SPR", "--arg", "DEMO.ZMP"};
 
 // A left click at (x, y), the pointer brought there first.
 std::string click(int x, int y) {
@@ -36,21 +36,21 @@ const std::string load_tiles = click(60, 180) + click(150, 100);
 
 INSTANTIATE_TEST_SUITE_P(
     States, CloseButton,
-    ::testing::Values(
-        CloseCase{"plot_mode", "expect state mode 2\n"},
-        CloseCase{"map_mode_pointer_still", "key F7\npolls 5\nexpect state mode 3\n"},
-        CloseCase{"object_mode", click(120, 192) + "expect state object_mode 1\n"},
-        CloseCase{"load_menu", click(60, 180) + "expect pixel 116 66 253\n"},
-        CloseCase{"file_selector", load_tiles + "expect video 3\n"},
-        CloseCase{"file_name_prompt", load_tiles + "key F1\npolls 5\nexpect text 25 Filename:\n"},
-        CloseCase{"extension_prompt", load_tiles + "key F2\npolls 5\nexpect video 3\n"},
-        CloseCase{"map_size_dialog", click(10, 3) + "expect pixel 1 9 253\n"},
-        CloseCase{"tile_type_field", click(110, 175)},
-        CloseCase{"drawing_editor", click(170, 3) + "expect pixel 266 1 253\n"},
-        CloseCase{"status_window", "key S\npolls 5\nexpect pixel 11 11 253\n"},
-        CloseCase{"help_window", "key F1\npolls 5\nexpect pixel 11 11 253\n"},
-        CloseCase{"object_menu", click(120, 192) + "key O\npolls 5\nexpect pixel 11 11 253\n"},
-        CloseCase{"object_menu_field", click(120, 192) + "key O\npolls 5\n" + click(100, 60)}),
+    ::testing::Values(CloseCase{"plot_mode", "expect state mode 2\n"},
+                      CloseCase{"map_mode_pointer_still", "key F7\npolls 5\nexpect state mode 3\n"},
+                      CloseCase{"object_mode", click(120, 192) + "expect state object_mode 1\n"},
+                      CloseCase{"load_menu", click(60, 180) + "expect pixel 116 66 253\n"},
+                      CloseCase{"file_selector", load_tiles + "expect video 3\n"},
+                      CloseCase{"file_name_prompt",
+                                load_tiles + "key F1\npolls 5\nexpect text 25 Filename:\n"},
+                      CloseCase{"extension_prompt", load_tiles + "key F2\npolls 5\nexpect video 3\n"},
+                      CloseCase{"map_size_dialog", click(10, 3) + "expect pixel 1 9 253\n"},
+                      CloseCase{"tile_type_field", click(110, 175)},
+                      CloseCase{"drawing_editor", click(170, 3) + "expect pixel 266 1 253\n"},
+                      CloseCase{"status_window", "key S\npolls 5\nexpect pixel 11 11 253\n"},
+                      CloseCase{"help_window", "key F1\npolls 5\nexpect pixel 11 11 253\n"},
+                      CloseCase{"object_menu", click(120, 192) + "key O\npolls 5\nexpect pixel 11 11 253\n"},
+                      CloseCase{"object_menu_field", click(120, 192) + "key O\npolls 5\n" + click(100, 60)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_P(CommandLineReading, SplitsDelayOptionsAndMap) {
     EXPECT_EQ(line.fast, c.expected.fast);
 }
 
-CommandLine with(std::string delay, std::string tiles, std::string objects, std::string types, std::string map,
-                 bool fast = false, std::string problem = {}) {
+CommandLine with(std::string delay, std::string tiles, std::string objects, std::string types,
+                 std::string map, bool fast = false, std::string problem = {}) {
     CommandLine line;
     line.delay = std::move(delay);
     line.tiles = std::move(tiles);
@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"unreadable_delay_stays_the_delay", {"12a"}, with("12a", "", "", "", "")},
         LineCase{"map_alone", {"DEMO.ZMP"}, with("", "", "", "", "DEMO.ZMP")},
         LineCase{"map_in_a_folder_without_dot", {"maps/village"}, with("", "", "", "", "maps/village")},
-        LineCase{"everything", {"$10", "--fast", "--tiles", "T.SPR", "--objects=O.SPR", "--types", "T.TYP", "M.ZMP"},
+        LineCase{"everything",
+                 {"$10", "--fast", "--tiles", "T.SPR", "--objects=O.SPR", "--types", "T.TYP", "M.ZMP"},
                  with("$10", "T.SPR", "O.SPR", "T.TYP", "M.ZMP", true)},
         LineCase{"delay_after_an_option", {"--fast", "15", "M.ZMP"}, with("15", "", "", "", "M.ZMP", true)},
         LineCase{"second_word_is_the_map", {"0", "village"}, with("0", "", "", "", "village")},
@@ -82,9 +83,10 @@ TEST(CommandLineFiles, AreLoadedAsLoadLoadsThemAndPlotShowsTheMapsMiddle) {
         "polls 2\nexpect state mode 2\nexpect state width 64\nexpect state map_file_name DEMO.ZMP\n"
         "expect state tile_file_name TILES.SPR\nexpect state object_file_name OBJECTS.SPR\n"
         "expect state object_sprite_count 31\nexpect tones 0\n"
-        "expect state view_column 23\nexpect state view_row 16\n" + quit,
-        {"--fast", "--arg", "--objects", "--arg", "OBJECTS.SPR", "--arg", "--tiles", "--arg", "TILES.SPR", "--arg",
-         "DEMO.ZMP"});
+        "expect state view_column 23\nexpect state view_row 16\n" +
+            quit,
+        {"--fast", "--arg", "--objects", "--arg", "OBJECTS.SPR", "--arg", "--tiles", "--arg", "TILES.SPR",
+         "--arg", "DEMO.ZMP"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
@@ -100,9 +102,9 @@ TEST(CommandLineFiles, KeepTheRefusalsOfTheLoadCommand) {
     EXPECT_NE(no_tiles.err.find("DEMO.ZMP not loaded"), std::string::npos) << no_tiles.err;
     EXPECT_NE(no_tiles.err.find("OBJECTS.SPR not loaded"), std::string::npos) << no_tiles.err;
 
-    const HeadlessResult missing = folder.run(
-        "polls 2\nexpect tones 1\nexpect state tile_file_name none\n" + quit,
-        {"--fast", "--arg", "--tiles", "--arg", "NOSUCH.SPR"});
+    const HeadlessResult missing =
+        folder.run("polls 2\nexpect tones 1\nexpect state tile_file_name none\n" + quit,
+                   {"--fast", "--arg", "--tiles", "--arg", "NOSUCH.SPR"});
     EXPECT_EQ(missing.exit_code, 0) << missing.err;
 
     // A refused map changes nothing and says nothing, as LOAD does.
@@ -178,7 +180,8 @@ TEST(DataFile, FallsBackToTheInstalledCopyOnlyWhenTheCurrentFolderHasNone) {
     ASSERT_TRUE(platform::change_directory(here.path().string()));
     const std::string local = platform::expand_name("VORADE.DAT");
     EXPECT_EQ(locate_data_file(""), local);
-    EXPECT_EQ(locate_data_file((here.path() / "nothing").string()), local) << "the message names the current folder";
+    EXPECT_EQ(locate_data_file((here.path() / "nothing").string()), local)
+        << "the message names the current folder";
     EXPECT_EQ(locate_data_file(installed.path().string()), (installed.path() / "VORADE.DAT").string());
     std::ofstream(here.path() / "VORADE.DAT") << "data";
     EXPECT_EQ(locate_data_file(installed.path().string()), local);

@@ -13,23 +13,45 @@ struct ParseCase {
     std::int32_t value;
 };
 
-TEST(DelayArgument, ParsesAsTheCommandLineRulesSay)
-{
+TEST(DelayArgument, ParsesAsTheCommandLineRulesSay) {
     const ParseCase cases[] = {
-        {"", 0},           {"   ", 0},         {"15", 15},
-        {"  15", 15},      {"\t7", 7},          {"+15", 15},
-        {"-15", -15},      {"$10", 16},         {"$ff", 255},
-        {"$FF", 255},      {"$aB", 171},        {"-$10", -16},
-        {"+$10", 16},      {"abc", 0},          {"12a", 0},
-        {"15 ", 0},        {"1 5", 0},          {"$", 0},
-        {"+", 0},          {"-", 0},            {"$g", 0},
-        {"0x10", 0},       {"1.5", 0},          {"+-1", 0},
-        {"$-1", 0},        {"0015", 15},        {"-1", -1},
-        {"2147483647", INT32_MAX},              {"2147483648", 0},
-        {"-2147483648", INT32_MIN},             {"-2147483649", 0},
-        {"$7FFFFFFF", INT32_MAX},               {"$80000000", 0},
-        {"-$80000000", INT32_MIN},              {"$FFFFFFFF", 0},
-        {"99999999999999999999999999999", 0},   {"$FFFFFFFFFFFFFFFFFFFFFFFF", 0},
+        {"", 0},
+        {"   ", 0},
+        {"15", 15},
+        {"  15", 15},
+        {"\t7", 7},
+        {"+15", 15},
+        {"-15", -15},
+        {"$10", 16},
+        {"$ff", 255},
+        {"$FF", 255},
+        {"$aB", 171},
+        {"-$10", -16},
+        {"+$10", 16},
+        {"abc", 0},
+        {"12a", 0},
+        {"15 ", 0},
+        {"1 5", 0},
+        {"$", 0},
+        {"+", 0},
+        {"-", 0},
+        {"$g", 0},
+        {"0x10", 0},
+        {"1.5", 0},
+        {"+-1", 0},
+        {"$-1", 0},
+        {"0015", 15},
+        {"-1", -1},
+        {"2147483647", INT32_MAX},
+        {"2147483648", 0},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", 0},
+        {"$7FFFFFFF", INT32_MAX},
+        {"$80000000", 0},
+        {"-$80000000", INT32_MIN},
+        {"$FFFFFFFF", 0},
+        {"99999999999999999999999999999", 0},
+        {"$FFFFFFFFFFFFFFFFFFFFFFFF", 0},
         {"0000000000000000000000000000042", 42},
     };
     for (const ParseCase& c : cases) {
@@ -37,12 +59,11 @@ TEST(DelayArgument, ParsesAsTheCommandLineRulesSay)
     }
 }
 
-TEST(DelayArgument, PauseIsTheLow16BitsUnsigned)
-{
+TEST(DelayArgument, PauseIsTheLow16BitsUnsigned) {
     const struct {
         std::int32_t delay;
         std::uint16_t pause;
-    } cases[] = {{0, 0}, {15, 15}, {-1, 65535}, {65535, 65535}, {65536, 0},
+    } cases[] = {{0, 0},      {15, 15},       {-1, 65535}, {65535, 65535}, {65536, 0},
                  {65551, 15}, {INT32_MIN, 0}, {-65536, 0}, {-2, 65534}};
     EditorState state;
     for (const auto& c : cases) {
@@ -51,8 +72,7 @@ TEST(DelayArgument, PauseIsTheLow16BitsUnsigned)
     }
 }
 
-TEST(DelayArgument, OnlyHelpAndVersionAreUsageRequests)
-{
+TEST(DelayArgument, OnlyHelpAndVersionAreUsageRequests) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(print_usage_if_asked("--help"));
     EXPECT_TRUE(print_usage_if_asked("--version"));

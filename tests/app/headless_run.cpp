@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& text)
-{
+std::string quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
         if (c == '\'') {
@@ -29,18 +28,15 @@ std::string quoted(const std::string& text)
 
 }  // namespace
 
-HeadlessFolder::HeadlessFolder() : files_("tess-app"), path_(files_ / "run")
-{
+HeadlessFolder::HeadlessFolder() : files_("tess-app"), path_(files_ / "run") {
     fs::create_directories(path_);
 }
 
-HeadlessFolder::HeadlessFolder(const fs::path& fixed) : files_(TempFolder::at(fixed)), path_(files_ / "run")
-{
+HeadlessFolder::HeadlessFolder(const fs::path& fixed) : files_(TempFolder::at(fixed)), path_(files_ / "run") {
     fs::create_directories(path_);
 }
 
-void HeadlessFolder::copy_data()
-{
+void HeadlessFolder::copy_data() {
     for (const char* name : {"VORADE.DAT", "TILES.SPR", "OBJECTS.SPR", "DEMO.ZMP", "DEMO.TYP"}) {
         const fs::path source = fs::path(TESS_DATA_DIR) / name;
         if (fs::exists(source)) {
@@ -49,8 +45,7 @@ void HeadlessFolder::copy_data()
     }
 }
 
-HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<std::string>& options)
-{
+HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<std::string>& options) {
     const fs::path script_file = files_ / "script.txt";
     std::ofstream(script_file) << script;
     std::string command = "cd " + quoted(files_.path().string()) + " && " + quoted(TESS_HEADLESS_EXE) +
@@ -58,8 +53,8 @@ HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<
     for (const std::string& option : options) {
         command += " " + quoted(option);
     }
-    command += " " + quoted(script_file.string()) + " >" + quoted((files_ / "out.txt").string()) +
-               " 2>" + quoted((files_ / "err.txt").string());
+    command += " " + quoted(script_file.string()) + " >" + quoted((files_ / "out.txt").string()) + " 2>" +
+               quoted((files_ / "err.txt").string());
     const int status = std::system(command.c_str());
     HeadlessResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -69,15 +64,13 @@ HeadlessResult HeadlessFolder::run(const std::string& script, const std::vector<
 }
 
 HeadlessResult HeadlessFolder::run_source_script(const std::string& relative_path,
-                                                 const std::vector<std::string>& options)
-{
+                                                 const std::vector<std::string>& options) {
     const std::string script = read_source_script(relative_path);
     if (script.empty()) return HeadlessResult{-1, {}, "cannot read the script " + relative_path};
     return run(script, options);
 }
 
-bool has_line(const std::string& text, const std::string& line)
-{
+bool has_line(const std::string& text, const std::string& line) {
     for (const std::string& found : lines_of(text)) {
         if (found == line) {
             return true;
@@ -86,8 +79,7 @@ bool has_line(const std::string& text, const std::string& line)
     return false;
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
+std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -102,8 +94,7 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-int run_editor_in_process()
-{
+int run_editor_in_process() {
     try {
         run_editor();
     } catch (const platform::ProcessEnd& end) {
@@ -112,8 +103,7 @@ int run_editor_in_process()
     return -1;
 }
 
-std::string read_source_script(const std::string& relative_path)
-{
+std::string read_source_script(const std::string& relative_path) {
     std::ifstream in(fs::path(TESS_SOURCE_DIR) / relative_path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -23,8 +23,7 @@ namespace {
 
 // Moves the mouse a little at each of n polls; MAP mode waits for a movement
 // before its step ends, so this lets steps pass in every mode.
-std::string wiggle(int n)
-{
+std::string wiggle(int n) {
     std::string lines;
     for (int i = 0; i < n; ++i) {
         lines += "mouse " + std::to_string(100 + i % 2) + " 100\npolls 1\n";
@@ -34,25 +33,21 @@ std::string wiggle(int n)
 
 // Two polls each way: a step polls the mouse and then the keyboard, so one of
 // the two is always a mouse read.
-std::string click(int x, int y, int polls = 2)
-{
+std::string click(int x, int y, int polls = 2) {
     const std::string at = std::to_string(x) + " " + std::to_string(y);
-    return "mouse " + at + " 1\npolls " + std::to_string(polls) + "\nmouse " + at +
-           " 0\npolls 2\n";
+    return "mouse " + at + " 1\npolls " + std::to_string(polls) + "\nmouse " + at + " 0\npolls 2\n";
 }
 
 // In MAP mode the view's own wait loop polls the mouse until it moves, and a
 // press it sees jumps to PLOT. A move ends that loop first; the press then
 // comes at the keyboard poll and lasts into the next step's mouse read.
-std::string click_from_map(int x, int y)
-{
+std::string click_from_map(int x, int y) {
     return "mouse " + std::to_string(x + 1) + " " + std::to_string(y) + "\npolls 1\n" + click(x, y);
 }
 
 const std::string quit = "key F10\n" + wiggle(6);
 
-HeadlessResult run_script(const std::string& script)
-{
+HeadlessResult run_script(const std::string& script) {
     HeadlessFolder folder;
     folder.copy_data();
     return folder.run(script);
@@ -65,8 +60,7 @@ struct ScriptCase {
 
 class LoopScript : public ::testing::TestWithParam<ScriptCase> {};
 
-TEST_P(LoopScript, RunsToAnF10QuitWithEveryExpectMet)
-{
+TEST_P(LoopScript, RunsToAnF10QuitWithEveryExpectMet) {
     const HeadlessResult result = run_script(GetParam().script + quit);
     EXPECT_EQ(result.exit_code, 0) << result.err;
 }
@@ -81,22 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "key F6\n" + wiggle(3) + "expect state mode 2\nkey F7\n" + wiggle(3) +
                        "expect state mode 3\n" + click_from_map(220, 3) + wiggle(2) +
                        "expect state mode 1\nkey F7\n" + wiggle(3) + "expect state mode 3\n"},
-        ScriptCase{"f5_f6_f7_ignored_in_map",
-                   "key F7\n" + wiggle(3) + "expect state mode 3\nkey F5\n" + wiggle(3) +
-                       "expect state mode 3\nkey F6\n" + wiggle(3) +
-                       "expect state mode 3\nkey F7\n" + wiggle(3) + "expect state mode 3\n"},
-        ScriptCase{"top_bar_view_buttons",
-                   click(260, 3) + wiggle(2) + "expect state mode 2\n" + click(300, 3) +
-                       wiggle(2) + "expect state mode 3\n" + click_from_map(220, 3) + wiggle(2) +
-                       "expect state mode 1\n" + click(300, 3) + wiggle(2) +
-                       "expect state mode 3\n" + click_from_map(260, 3) + wiggle(2) +
-                       "expect state mode 2\n"},
+        ScriptCase{"f5_f6_f7_ignored_in_map", "key F7\n" + wiggle(3) + "expect state mode 3\nkey F5\n" +
+                                                  wiggle(3) + "expect state mode 3\nkey F6\n" + wiggle(3) +
+                                                  "expect state mode 3\nkey F7\n" + wiggle(3) +
+                                                  "expect state mode 3\n"},
+        ScriptCase{"top_bar_view_buttons", click(260, 3) + wiggle(2) + "expect state mode 2\n" +
+                                               click(300, 3) + wiggle(2) + "expect state mode 3\n" +
+                                               click_from_map(220, 3) + wiggle(2) + "expect state mode 1\n" +
+                                               click(300, 3) + wiggle(2) + "expect state mode 3\n" +
+                                               click_from_map(260, 3) + wiggle(2) + "expect state mode 2\n"},
         // Button edges: PLOT starts at x 245, MAP ends at 316; 317..319 is no button.
-        ScriptCase{"top_bar_button_edges",
-                   click(244, 7) + wiggle(2) + "expect state mode 1\n" + click(245, 0) +
-                       wiggle(2) + "expect state mode 2\n" + click(317, 3) + wiggle(2) +
-                       "expect state mode 2\n" + click(204, 3) + wiggle(2) +
-                       "expect state mode 1\n"},
+        ScriptCase{"top_bar_button_edges", click(244, 7) + wiggle(2) + "expect state mode 1\n" +
+                                               click(245, 0) + wiggle(2) + "expect state mode 2\n" +
+                                               click(317, 3) + wiggle(2) + "expect state mode 2\n" +
+                                               click(204, 3) + wiggle(2) + "expect state mode 1\n"},
         // Rows 8..167 are the work area, never a bar.
         ScriptCase{"work_area_is_no_bar", click(260, 8) + wiggle(2) + "expect state mode 1\n"},
         // The map size dialog opens and is left with ABORT; the drawing editor
@@ -108,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         // OBJECTS without an object set, and the scroll pad outside PLOT, do nothing.
         ScriptCase{"buttons_refused_where_they_do_not_apply",
                    click(120, 192) + wiggle(2) + "expect state object_mode 0\n" + click(300, 185) +
-                       wiggle(2) + "expect state mode 1\nexpect state view_column 1\nexpect state view_row 1\n"}),
+                       wiggle(2) +
+                       "expect state mode 1\nexpect state view_column 1\nexpect state view_row 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The PICK outline keeps the screen under it in scratch_block; the paths that
@@ -121,37 +114,34 @@ struct HighlightCase {
 
 class PickHighlight : public ::testing::TestWithParam<HighlightCase> {};
 
-TEST_P(PickHighlight, IsDroppedOnlyWhereTheLoopSays)
-{
+TEST_P(PickHighlight, IsDroppedOnlyWhereTheLoopSays) {
     const HighlightCase& c = GetParam();
-    const std::string script = "mouse 40 40\npolls 1\n" + wiggle(2) +
-                               "expect state scratch_block 16x16\n" + c.action +
-                               "expect state scratch_block " + c.scratch_block + "\n" + quit;
+    const std::string script = "mouse 40 40\npolls 1\n" + wiggle(2) + "expect state scratch_block 16x16\n" +
+                               c.action + "expect state scratch_block " + c.scratch_block + "\n" + quit;
     const HeadlessResult result = run_script(script);
     EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainLoop, PickHighlight,
-    ::testing::Values(
-        HighlightCase{"load_click", click(70, 180) + "key Esc\n" + wiggle(2), "empty"},
-        HighlightCase{"save_click", click(70, 195) + "key Esc\n" + wiggle(2), "empty"},
-        HighlightCase{"map_size_click", click(20, 3) + click(20, 48), "empty"},  // Use: MAP mode
-        HighlightCase{"pick_click_in_pick", click(220, 3), "empty"},
-        HighlightCase{"drawing_editor_click", click(180, 3) + click(292, 137, 4), "empty"},
-        HighlightCase{"status_key", "key s\n" + wiggle(1), "empty"},
-        HighlightCase{"extended_key", "key Up\n" + wiggle(1), "empty"},
-        HighlightCase{"plain_key", "key x\n" + wiggle(1), "16x16"},
-        HighlightCase{"bottom_bar_elsewhere", click(200, 190), "16x16"},
-        HighlightCase{"tile_type_box", click(120, 175) + "key Enter\n" + wiggle(1), "16x16"},
-        HighlightCase{"objects_button", click(120, 192), "16x16"}),
+    ::testing::Values(HighlightCase{"load_click", click(70, 180) + "key Esc\n" + wiggle(2), "empty"},
+                      HighlightCase{"save_click", click(70, 195) + "key Esc\n" + wiggle(2), "empty"},
+                      HighlightCase{"map_size_click", click(20, 3) + click(20, 48),
+                                    "empty"},  // Use: MAP mode
+                      HighlightCase{"pick_click_in_pick", click(220, 3), "empty"},
+                      HighlightCase{"drawing_editor_click", click(180, 3) + click(292, 137, 4), "empty"},
+                      HighlightCase{"status_key", "key s\n" + wiggle(1), "empty"},
+                      HighlightCase{"extended_key", "key Up\n" + wiggle(1), "empty"},
+                      HighlightCase{"plain_key", "key x\n" + wiggle(1), "16x16"},
+                      HighlightCase{"bottom_bar_elsewhere", click(200, 190), "16x16"},
+                      HighlightCase{"tile_type_box", click(120, 175) + "key Enter\n" + wiggle(1), "16x16"},
+                      HighlightCase{"objects_button", click(120, 192), "16x16"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The whole editor in this process, with each poll running the next action.
 class EditorRun : public PlatformTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlatformTest::SetUp();
         folder.copy_data();
         start_directory = platform::get_directory();
@@ -159,8 +149,7 @@ protected:
         backend.on_poll = [this](platform::TestBackend&) { next_action(); };
     }
 
-    void next_action()
-    {
+    void next_action() {
         if (backend.polls > 200000) {
             throw platform::ProcessEnd{-99};  // the loop never ended
         }
@@ -181,8 +170,7 @@ protected:
     bool quit_sent = false;
 };
 
-TEST_F(EditorRun, ShutdownLeavesTextModeTheStartFolderAndEveryByteReleased)
-{
+TEST_F(EditorRun, ShutdownLeavesTextModeTheStartFolderAndEveryByteReleased) {
     HeadlessFolder elsewhere;
     const std::uint32_t heap = platform::free_memory();
     user.act([&] { platform::change_directory(elsewhere.path().string()); });
@@ -193,8 +181,7 @@ TEST_F(EditorRun, ShutdownLeavesTextModeTheStartFolderAndEveryByteReleased)
     EXPECT_EQ(platform::free_memory(), heap);
 }
 
-TEST_F(EditorRun, VanishedStartFolderStillEndsWithZero)
-{
+TEST_F(EditorRun, VanishedStartFolderStillEndsWithZero) {
     auto doomed = std::make_unique<HeadlessFolder>();
     doomed->copy_data();
     ASSERT_TRUE(platform::change_directory(doomed->path().string()));
@@ -206,8 +193,7 @@ TEST_F(EditorRun, VanishedStartFolderStillEndsWithZero)
     EXPECT_EQ(platform::video_mode(), platform::VideoMode::text);
 }
 
-TEST_F(EditorRun, ObjectModeIgnoresViewKeysAndTopBarButQuitsOnF10)
-{
+TEST_F(EditorRun, ObjectModeIgnoresViewKeysAndTopBarButQuitsOnF10) {
     EditorState& s = editor();
     auto key = [](std::uint8_t code) { return [code] { platform::push_extended_key(code); }; };
     auto expect_mode = [&s](int mode) { return [&s, mode] { EXPECT_EQ(s.mode, mode); }; };
@@ -221,19 +207,24 @@ TEST_F(EditorRun, ObjectModeIgnoresViewKeysAndTopBarButQuitsOnF10)
         key(platform::scan::f7),
         expect_mode(mode_plot),
         // In object mode the loop does not read the mouse; the bar tests see the last read.
-        [&s] { s.mouse = MouseState{220, 3, 1}; },
+        [&s] {
+            s.mouse = MouseState{220, 3, 1};
+        },
         expect_mode(mode_plot),
-        [&s] { s.mouse = MouseState{300, 3, 1}; },
+        [&s] {
+            s.mouse = MouseState{300, 3, 1};
+        },
         expect_mode(mode_plot),
-        [&s] { s.mouse = MouseState{0, 0, 0}; },
+        [&s] {
+            s.mouse = MouseState{0, 0, 0};
+        },
     };
     for (const auto& action : actions) user.act(action);
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(user.finished());
 }
 
-TEST_F(EditorRun, LoopPausesForTheLow16BitsOfTheDelay)
-{
+TEST_F(EditorRun, LoopPausesForTheLow16BitsOfTheDelay) {
     settings.argument = "-1";
     PlatformTest::SetUp();
     ASSERT_TRUE(platform::change_directory(folder.path().string()));
@@ -249,8 +240,7 @@ TEST_F(EditorRun, LoopPausesForTheLow16BitsOfTheDelay)
     EXPECT_GE(after - before, 2u * 65535u);
 }
 
-TEST(MouseArea, TheBarsAndTheWorkAreaShareTheScreenRowByRow)
-{
+TEST(MouseArea, TheBarsAndTheWorkAreaShareTheScreenRowByRow) {
     platform::TestBackend backend;
     platform::set_backend(&backend);
     // The rectangle the pointer is confined to after set_mouse_area(area).

@@ -55,7 +55,8 @@ protected:
     void leave_free(std::uint32_t left) {
         if (taken.empty()) free_before_taking = platform::free_memory();
         while (platform::free_memory() > left) {
-            const auto size = std::min<std::size_t>(platform::largest_allocation, platform::free_memory() - left);
+            const auto size =
+                std::min<std::size_t>(platform::largest_allocation, platform::free_memory() - left);
             taken.emplace_back(platform::allocate(size), size);
         }
     }
@@ -135,7 +136,8 @@ TEST_F(OutOfMemory, FloodFillOnAFullHeapFinishes) {
         // Comb teeth from alternate sides: every tooth is a span of its own.
         for (int y = 0; y < page_height; ++y)
             for (int x = 0; x < page_width; ++x)
-                editor().work_page[y * page_width + x] = (x % 2 == 1 && (x % 4 == 1 ? y > 0 : y < 199)) ? 9 : 1;
+                editor().work_page[y * page_width + x] =
+                    (x % 2 == 1 && (x % 4 == 1 ? y > 0 : y < 199)) ? 9 : 1;
         set_colour(5);
     };
     maze();
@@ -144,7 +146,8 @@ TEST_F(OutOfMemory, FloodFillOnAFullHeapFinishes) {
     EXPECT_NO_THROW(flood_fill(0, 0));
     // The corridors form one snake through the whole page: every 1 becomes 5.
     for (int i = 0; i < page_bytes; ++i)
-        ASSERT_EQ(e.work_page[i], before[i] == 1 ? 5 : 9) << "pixel " << i % page_width << "," << i / page_width;
+        ASSERT_EQ(e.work_page[i], before[i] == 1 ? 5 : 9)
+            << "pixel " << i % page_width << "," << i / page_width;
     EXPECT_EQ(platform::free_memory(), 0u);
     set_page(screen_page());
     set_clip(0, 8, 319, 167);
@@ -232,9 +235,12 @@ TEST(OutOfMemoryRun, MapModeRefusedThroughTheRunnerWithoutExtendedMemory) {
     folder.copy_data();
     const std::string load = "mouse 70 180 1\npolls 2\nmouse 70 180 0\npolls 4\n";
     const auto kind = [](int y) {
-        return "mouse 160 " + std::to_string(y) + " 1\npolls 2\nmouse 160 " + std::to_string(y) + " 0\npolls 4\n";
+        return "mouse 160 " + std::to_string(y) + " 1\npolls 2\nmouse 160 " + std::to_string(y) +
+               " 0\npolls 4\n";
     };
-    const auto named = [](const std::string& name) { return "key F1\ntype " + name + "\nkey Enter\npolls 30\n"; };
+    const auto named = [](const std::string& name) {
+        return "key F1\ntype " + name + "\nkey Enter\npolls 30\n";
+    };
     const std::string start = "polls 3000\n" + load + kind(102) + named("TILES.SPR");
 
     // The free memory once the tiles are in, read from a failing expect.
@@ -249,21 +255,24 @@ TEST(OutOfMemoryRun, MapModeRefusedThroughTheRunnerWithoutExtendedMemory) {
     objects.slots = images_taking(free_after_tiles - static_cast<long>(interface_reserve) - 20000);
     const std::vector<std::uint8_t> sprite_bytes = formats::write_sprites(objects);
     std::ofstream(folder.path() / "BIG.SPR", std::ios::binary)
-        .write(reinterpret_cast<const char*>(sprite_bytes.data()), static_cast<std::streamsize>(sprite_bytes.size()));
+        .write(reinterpret_cast<const char*>(sprite_bytes.data()),
+               static_cast<std::streamsize>(sprite_bytes.size()));
     formats::MapFile map;
     map.width = 320;
     map.height = 200;
     map.cells.assign(64000, 1);
     const std::vector<std::uint8_t> map_bytes = formats::write_map(map);
     std::ofstream(folder.path() / "BIG.ZMP", std::ios::binary)
-        .write(reinterpret_cast<const char*>(map_bytes.data()), static_cast<std::streamsize>(map_bytes.size()));
+        .write(reinterpret_cast<const char*>(map_bytes.data()),
+               static_cast<std::streamsize>(map_bytes.size()));
 
-    const std::string script = start + load + kind(126) + named("BIG.SPR") +
-                               "expect state object_file_name BIG.SPR\n" + load + kind(114) + named("BIG.ZMP") +
-                               "expect tones 1\n"
-                               "mouse 160 100 1\npolls 2\nmouse 160 100 0\npolls 6\n"
-                               "expect state mode 1\nexpect state width 320\nexpect state map_file_name BIG.ZMP\n"
-                               "key F10\npolls 10\n";
+    const std::string script =
+        start + load + kind(126) + named("BIG.SPR") + "expect state object_file_name BIG.SPR\n" + load +
+        kind(114) + named("BIG.ZMP") +
+        "expect tones 1\n"
+        "mouse 160 100 1\npolls 2\nmouse 160 100 0\npolls 6\n"
+        "expect state mode 1\nexpect state width 320\nexpect state map_file_name BIG.ZMP\n"
+        "key F10\npolls 10\n";
     const HeadlessResult result = folder.run(script, {"--no-xms"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err.find("Runtime error"), std::string::npos) << result.err;
@@ -317,11 +326,11 @@ TEST_F(DrawingEditorMemory, CutWithoutRoomForTheClipIsRefusedAndTheEditorGoesOn)
     user.until(panel_open);
     const std::uint32_t heap = platform::free_memory();
     user.then([this, heap] {
-        leave_free(700);  // one 30 x 15 clip picture of 454 bytes fits, not two
+        leave_free(700);            // one 30 x 15 clip picture of 454 bytes fits, not two
         free_before_taking = heap;  // the editor gives back its own blocks too
         return true;
     });
-    user.skip(3);  // past the editor's wait for released buttons
+    user.skip(3);    // past the editor's wait for released buttons
     click(292, 77);  // the cut tool
     user.keys("\r");
     user.skip(3);

@@ -14,12 +14,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The sample map and its tiles, opened from the command line without the waits.
-const std::vector<std::string> sample_map = {"--fast", "--arg", "--tiles", "--arg", "TILES.SPR",
-                                             "--arg", "DEMO.ZMP"};
+const std::vector<std::string> sample_map = {"--fast",    "--arg", "--tiles", "--arg",
+                                             "TILES.SPR", "--arg", "DEMO.ZMP"};
 
 // A left click on PLOT cell (3, 3) paints tile 1 into map cell (25, 18): the
 // view opens in the middle of the 64 x 40 map.
-const std::string paint = "polls 2\nmouse 40 40 0\npolls 2\nmouse 40 40 1\npolls 3\nmouse 40 40 0\npolls 3\nexpect cell 25 18 1\n";
+const std::string paint =
+    "polls 2\nmouse 40 40 0\npolls 2\nmouse 40 40 1\npolls 3\nmouse 40 40 0\npolls 3\nexpect cell 25 18 1\n";
 // Moves the pointer over the view without a click.
 const std::string look = "mouse 40 40 0\npolls 3\nmouse 60 60 0\npolls 3\n";
 // LOAD opens its kind menu, which the close then has to leave.
@@ -39,7 +40,8 @@ std::vector<fs::path> recovered_files(const fs::path& state_home, const char* ex
     const fs::path folder = state_home / "tessellor";
     if (!fs::is_directory(folder)) return found;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == extension && entry.path().filename().string().rfind("recovered-", 0) == 0)
+        if (entry.path().extension() == extension &&
+            entry.path().filename().string().rfind("recovered-", 0) == 0)
             found.push_back(entry.path());
     return found;
 }
@@ -74,7 +76,8 @@ TEST_P(Recovery, KeepsOnlyChangedWork) {
     }
     ASSERT_EQ(maps.size(), 1u);
     ASSERT_EQ(types.size(), 1u);
-    EXPECT_TRUE(has_line(result.out, "Unsaved work kept in " + maps[0].string() + " and " + types[0].string()))
+    EXPECT_TRUE(
+        has_line(result.out, "Unsaved work kept in " + maps[0].string() + " and " + types[0].string()))
         << result.out;
     // The sample map is 64 x 40; the painted cell (25, 18) holds tile 1, the rest is the sample's.
     const std::vector<std::uint8_t> kept = bytes_of(maps[0]);
@@ -88,16 +91,16 @@ TEST_P(Recovery, KeepsOnlyChangedWork) {
     EXPECT_EQ(bytes_of(types[0]), sample_types);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exits, Recovery,
-    ::testing::Values(ExitCase{"f10_after_painting", paint, "key F10\n", true},
-                      ExitCase{"close_after_painting", paint, "close\n", true},
-                      ExitCase{"close_in_the_load_menu", paint + open_load_menu, "close\n", true},
-                      ExitCase{"second_close_at_once", paint, "close\nclose\n", true},
-                      ExitCase{"f10_after_the_painting_was_undone", paint + "key Ctrl+Z\npolls 3\n",
-                               "key F10\n", false},
-                      ExitCase{"f10_without_changes", look, "key F10\n", false},
-                      ExitCase{"close_without_changes", look, "close\n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exits, Recovery,
+                         ::testing::Values(ExitCase{"f10_after_painting", paint, "key F10\n", true},
+                                           ExitCase{"close_after_painting", paint, "close\n", true},
+                                           ExitCase{"close_in_the_load_menu", paint + open_load_menu,
+                                                    "close\n", true},
+                                           ExitCase{"second_close_at_once", paint, "close\nclose\n", true},
+                                           ExitCase{"f10_after_the_painting_was_undone",
+                                                    paint + "key Ctrl+Z\npolls 3\n", "key F10\n", false},
+                                           ExitCase{"f10_without_changes", look, "key F10\n", false},
+                                           ExitCase{"close_without_changes", look, "close\n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

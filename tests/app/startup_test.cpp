@@ -27,8 +27,7 @@ struct StartCase {
 
 class StartChecks : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(StartChecks, WriteTheirMessagesAndEndWithTheirCode)
-{
+TEST_P(StartChecks, WriteTheirMessagesAndEndWithTheirCode) {
     const StartCase& c = GetParam();
     HeadlessFolder folder;
     if (c.with_data) {
@@ -48,23 +47,31 @@ INSTANTIATE_TEST_SUITE_P(
     Startup, StartChecks,
     ::testing::Values(
         // Below 300 KB nothing else happens: no extended-memory report either.
-        StartCase{"memory_one_byte_short", {"--heap", "307199"}, true, 0,
-                  {memory_first, memory_second}, {"XMS Detected.......", ready_line}},
-        StartCase{"memory_exactly_enough", {"--heap", "307200"}, true, 0, {ready_line},
+        StartCase{"memory_one_byte_short",
+                  {"--heap", "307199"},
+                  true,
+                  0,
+                  {memory_first, memory_second},
+                  {"XMS Detected.......", ready_line}},
+        StartCase{"memory_exactly_enough",
+                  {"--heap", "307200"},
+                  true,
+                  0,
+                  {ready_line},
                   {memory_first, memory_second}},
-        StartCase{"no_mouse", {"--no-mouse"}, true, 1, {ready_line, mouse_first, mouse_second},
-                  {data_first}},
-        StartCase{"no_data_file", {}, false, 1, {ready_line, data_first, data_second},
-                  {mouse_first}},
+        StartCase{"no_mouse", {"--no-mouse"}, true, 1, {ready_line, mouse_first, mouse_second}, {data_first}},
+        StartCase{"no_data_file", {}, false, 1, {ready_line, data_first, data_second}, {mouse_first}},
         // The mouse is checked first, so only its message appears.
-        StartCase{"no_mouse_and_no_data_file", {"--no-mouse"}, false, 1,
-                  {mouse_first, mouse_second}, {data_first, data_second}},
-        StartCase{"normal_quit", {}, true, 0, {ready_line},
-                  {memory_first, mouse_first, data_first}}),
+        StartCase{"no_mouse_and_no_data_file",
+                  {"--no-mouse"},
+                  false,
+                  1,
+                  {mouse_first, mouse_second},
+                  {data_first, data_second}},
+        StartCase{"normal_quit", {}, true, 0, {ready_line}, {memory_first, mouse_first, data_first}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, MemoryMessageIsTheWholeOutput)
-{
+TEST(Startup, MemoryMessageIsTheWholeOutput) {
     HeadlessFolder folder;
     folder.copy_data();
     const HeadlessResult result = folder.run(quit_script, {"--heap", "307199"});
@@ -79,29 +86,26 @@ struct DelayCase {
 
 class DelayArgument : public ::testing::TestWithParam<DelayCase> {};
 
-TEST_P(DelayArgument, GivesTheLoopDelay)
-{
+TEST_P(DelayArgument, GivesTheLoopDelay) {
     const DelayCase& c = GetParam();
     HeadlessFolder folder;
     folder.copy_data();
     const HeadlessResult result = folder.run(
-        std::string("expect state loop_delay ") + c.loop_delay + "\n" + quit_script,
-        {"--arg", c.argument});
+        std::string("expect state loop_delay ") + c.loop_delay + "\n" + quit_script, {"--arg", c.argument});
     EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Startup, DelayArgument,
-    ::testing::Values(DelayCase{"missing", "", "0"}, DelayCase{"decimal", "15", "15"},
-                      DelayCase{"hexadecimal", "$10", "16"}, DelayCase{"letters", "abc", "0"},
-                      DelayCase{"digits_then_letter", "12a", "0"},
-                      DelayCase{"minus_one", "-1", "-1"},
-                      DelayCase{"above_16_bits", "65551", "65551"},
-                      DelayCase{"beyond_32_bits", "4294967296", "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Startup, DelayArgument,
+                         ::testing::Values(DelayCase{"missing", "", "0"}, DelayCase{"decimal", "15", "15"},
+                                           DelayCase{"hexadecimal", "$10", "16"},
+                                           DelayCase{"letters", "abc", "0"},
+                                           DelayCase{"digits_then_letter", "12a", "0"},
+                                           DelayCase{"minus_one", "-1", "-1"},
+                                           DelayCase{"above_16_bits", "65551", "65551"},
+                                           DelayCase{"beyond_32_bits", "4294967296", "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, HelpAndVersionPrintUsageAndExitZero)
-{
+TEST(Startup, HelpAndVersionPrintUsageAndExitZero) {
     HeadlessFolder folder;
     for (const char* argument : {"--help", "--version"}) {
         const HeadlessResult result = folder.run(quit_script, {"--arg", argument});

@@ -23,8 +23,7 @@ namespace {
 // when the version line has just been drawn.
 class TitleBackend : public platform::TestBackend {
 public:
-    void pause(std::uint32_t ms) override
-    {
+    void pause(std::uint32_t ms) override {
         TestBackend::pause(ms);
         if (ms == 2000 && ++long_pauses == 2) {
             title_screen.assign(platform::screen_page(), platform::screen_page() + platform::page_size);
@@ -43,8 +42,7 @@ public:
 
 class TitleSequence : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::set_backend(&backend);
         platform::reset_platform(platform::PlatformSettings{});
         folder.copy_data();
@@ -58,8 +56,7 @@ protected:
             }
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::reset_platform(platform::PlatformSettings{});
         platform::set_backend(nullptr);
     }
@@ -72,8 +69,7 @@ protected:
     std::function<void()> at_first_poll = [] {};
 };
 
-TEST_F(TitleSequence, WindowRestsBelowRow65WithTheVersionLineInside)
-{
+TEST_F(TitleSequence, WindowRestsBelowRow65WithTheVersionLineInside) {
     ASSERT_EQ(run(), 0);
     ASSERT_EQ(backend.title_screen.size(), 64000u);
     EXPECT_TRUE(backend.title_scratch_empty);
@@ -95,8 +91,7 @@ TEST_F(TitleSequence, WindowRestsBelowRow65WithTheVersionLineInside)
     EXPECT_EQ(backend.title_dac[3 * 15 + 2], 63);
 }
 
-TEST_F(TitleSequence, EditorOpensInPickWithInterfaceColoursAndWorkAreaClip)
-{
+TEST_F(TitleSequence, EditorOpensInPickWithInterfaceColoursAndWorkAreaClip) {
     EditorState& s = editor();
     bool checked = false;
     at_first_poll = [&] {
@@ -118,8 +113,8 @@ TEST_F(TitleSequence, EditorOpensInPickWithInterfaceColoursAndWorkAreaClip)
         const platform::Dac& dac = platform::dac();
         const struct {
             int entry, grey;
-        } greys[] = {{0, 0}, {1, 0}, {14, 0}, {15, 63}, {16, 0}, {251, 0},
-                     {252, 63}, {253, 50}, {254, 40}, {255, 30}};
+        } greys[] = {{0, 0},   {1, 0},    {14, 0},   {15, 63},  {16, 0},
+                     {251, 0}, {252, 63}, {253, 50}, {254, 40}, {255, 30}};
         for (const auto& g : greys) {
             for (int c = 0; c < 3; ++c) EXPECT_EQ(dac[3 * g.entry + c], g.grey) << g.entry;
         }

@@ -36,11 +36,14 @@ struct Edit {
 
 TEST_F(SavedSnapshot, EveryPartOfTheFileCountsAndAnUndoneEditDoesNot) {
     const Edit edits[] = {
-        {"cell", [](EditorState& e) { e.map.cell(64, 40) = 7; }, [](EditorState& e) { e.map.cell(64, 40) = untouched_cell; }},
+        {"cell", [](EditorState& e) { e.map.cell(64, 40) = 7; },
+         [](EditorState& e) { e.map.cell(64, 40) = untouched_cell; }},
         {"width", [](EditorState& e) { e.map.width = 65; }, [](EditorState& e) { e.map.width = 64; }},
         {"height", [](EditorState& e) { e.map.height = 10; }, [](EditorState& e) { e.map.height = 40; }},
-        {"type", [](EditorState& e) { e.tile_types[199] = 3; }, [](EditorState& e) { e.tile_types[199] = 0; }},
-        {"object", [](EditorState& e) { e.object(1000).world_y = 5; }, [](EditorState& e) { e.object(1000).world_y = 0; }},
+        {"type", [](EditorState& e) { e.tile_types[199] = 3; },
+         [](EditorState& e) { e.tile_types[199] = 0; }},
+        {"object", [](EditorState& e) { e.object(1000).world_y = 5; },
+         [](EditorState& e) { e.object(1000).world_y = 0; }},
     };
     EditorState& e = editor();
     EXPECT_FALSE(model_changed_since_saved());

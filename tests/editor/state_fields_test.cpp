@@ -11,22 +11,19 @@ namespace {
 
 class StateFields : public PlatformTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlatformTest::SetUp();
         editor() = EditorState{};
         init_editor_state();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         free_block(editor().tile_sprites.slot(3));
         release_cell_buffer();
         PlatformTest::TearDown();
     }
 };
 
-TEST_F(StateFields, EveryNameReadsItsOwnField)
-{
+TEST_F(StateFields, EveryNameReadsItsOwnField) {
     // Each field gets a value no other field holds, so a name wired to the wrong field shows.
     EditorState& s = editor();
     s.mode = 3;
@@ -93,8 +90,7 @@ TEST_F(StateFields, EveryNameReadsItsOwnField)
     }
 }
 
-TEST_F(StateFields, TablesAreReadAtTheirNumbers)
-{
+TEST_F(StateFields, TablesAreReadAtTheirNumbers) {
     EditorState& s = editor();
     s.tile_types[4] = 17;
     s.object(3) = ObjectRecord{1, 640, 48, 9};
@@ -118,20 +114,32 @@ TEST_F(StateFields, TablesAreReadAtTheirNumbers)
     EXPECT_EQ(state_field_text("loop_delay"), "-1");
 }
 
-TEST_F(StateFields, UnknownNamesAndIndicesOutOfRangeAreRefused)
-{
-    for (const char* name :
-         {"", "nonsense", "tile_types", "tile_types[0]", "tile_types[201]", "tile_types[x]",
-          "tile_types[]", "tile_types[1", "tile_types[-1]", "objects[0].image",
-          "objects[1001].image", "objects[1]", "objects[1].colour", "tile_colours[256]",
-          "palette[256]", "tile_sprites[0]", "object_sprites[1001]", "mode[1]",
-          "tile_types[1]x", "tile_types[99999999999999999999]"}) {
+TEST_F(StateFields, UnknownNamesAndIndicesOutOfRangeAreRefused) {
+    for (const char* name : {"",
+                             "nonsense",
+                             "tile_types",
+                             "tile_types[0]",
+                             "tile_types[201]",
+                             "tile_types[x]",
+                             "tile_types[]",
+                             "tile_types[1",
+                             "tile_types[-1]",
+                             "objects[0].image",
+                             "objects[1001].image",
+                             "objects[1]",
+                             "objects[1].colour",
+                             "tile_colours[256]",
+                             "palette[256]",
+                             "tile_sprites[0]",
+                             "object_sprites[1001]",
+                             "mode[1]",
+                             "tile_types[1]x",
+                             "tile_types[99999999999999999999]"}) {
         EXPECT_EQ(state_field_text(name), std::nullopt) << name;
     }
 }
 
-TEST_F(StateFields, StartUpFillsEveryCellWithTheUntouchedValue)
-{
+TEST_F(StateFields, StartUpFillsEveryCellWithTheUntouchedValue) {
     MapGrid& map = editor().map;
     ASSERT_NE(map.cells, nullptr);
     for (int i = 0; i < map_cell_bytes; ++i) {
@@ -140,8 +148,7 @@ TEST_F(StateFields, StartUpFillsEveryCellWithTheUntouchedValue)
     EXPECT_EQ(map.cell(320, 200), untouched_cell);
 }
 
-TEST_F(StateFields, CellBufferComesOutOfConventionalMemoryAndGoesBack)
-{
+TEST_F(StateFields, CellBufferComesOutOfConventionalMemoryAndGoesBack) {
     const std::uint32_t with_buffer = platform::free_memory();
     release_cell_buffer();
     EXPECT_EQ(platform::free_memory(), with_buffer + 64000u);

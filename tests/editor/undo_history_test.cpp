@@ -43,9 +43,13 @@ struct Document {
     std::uint16_t current_object;
 
     explicit Document(const EditorState& s)
-        : cells(s.map.cells, s.map.cells + map_cell_bytes), width(s.map.width), height(s.map.height),
-          types(s.tile_types), current_object(s.current_object) {
-        for (const ObjectRecord& r : s.objects) records.insert(records.end(), {r.enabled, r.world_x, r.world_y, r.image});
+        : cells(s.map.cells, s.map.cells + map_cell_bytes),
+          width(s.map.width),
+          height(s.map.height),
+          types(s.tile_types),
+          current_object(s.current_object) {
+        for (const ObjectRecord& r : s.objects)
+            records.insert(records.end(), {r.enabled, r.world_x, r.world_y, r.image});
     }
     bool operator==(const Document&) const = default;
 };
@@ -91,15 +95,21 @@ TEST_F(UndoFixture, WhatMakesAStep) {
     };
     const Case cases[] = {
         {"nothing", [](EditorState&) {}, false},
-        {"a cell painted with what it holds", [](EditorState& s) { s.map.cell(3, 3) = untouched_cell; }, false},
+        {"a cell painted with what it holds", [](EditorState& s) { s.map.cell(3, 3) = untouched_cell; },
+         false},
         {"current_object alone", [](EditorState& s) { s.current_object = 9; }, false},
         {"a cell", [](EditorState& s) { s.map.cell(320, 200) = 1; }, true},
-        {"a cell outside the map's size", [](EditorState& s) { s.map.width = 20, s.map.cell(300, 1) = 1, s.map.width = 320; }, true},
+        {"a cell outside the map's size",
+         [](EditorState& s) { s.map.width = 20, s.map.cell(300, 1) = 1, s.map.width = 320; }, true},
         {"the width", [](EditorState& s) { s.map.width = 20; }, true},
         {"the height", [](EditorState& s) { s.map.height = 10; }, true},
         {"a tile type", [](EditorState& s) { s.tile_types[199] = 4; }, true},
         {"a record's enabled only", [](EditorState& s) { s.objects[999].enabled = 1; }, true},
-        {"a record", [](EditorState& s) { s.objects[0] = {1, 32, 16, 3}; }, true},
+        {"a record",
+         [](EditorState& s) {
+             s.objects[0] = {1, 32, 16, 3};
+         },
+         true},
     };
     for (const Case& c : cases) {
         Scene f;
@@ -226,7 +236,7 @@ TEST_F(UndoFixture, TheOldestStepsGoAtTheMemoryLimit) {
     EXPECT_EQ(total, history.memory);
     while (undo_step(history, state).applied) {
     }
-    EXPECT_EQ(state.map.cell(1, 1), 1);    // the oldest stays done
+    EXPECT_EQ(state.map.cell(1, 1), 1);  // the oldest stays done
     EXPECT_EQ(state.map.cell(1, 10), untouched_cell);
 }
 
@@ -239,7 +249,8 @@ TEST_F(UndoFixture, EveryStepUndoneAndRedoneGivesBackEachStateExactly) {
         begin_step(history, state);
         switch (pick(0, 4)) {
         case 0:
-            for (int k = pick(1, 400); k > 0; --k) state.map.cell(pick(1, 320), pick(1, 200)) = static_cast<std::uint8_t>(pick(0, 255));
+            for (int k = pick(1, 400); k > 0; --k)
+                state.map.cell(pick(1, 320), pick(1, 200)) = static_cast<std::uint8_t>(pick(0, 255));
             break;
         case 1:
             state.map.width = static_cast<std::uint16_t>(pick(20, 320));
@@ -247,8 +258,9 @@ TEST_F(UndoFixture, EveryStepUndoneAndRedoneGivesBackEachStateExactly) {
             break;
         case 2: state.tile_types[pick(0, 199)] = static_cast<std::uint8_t>(pick(0, 200)); break;
         case 3:
-            state.objects[pick(0, 999)] = {static_cast<std::uint8_t>(pick(0, 1)), static_cast<std::uint16_t>(pick(0, 5120)),
-                                           static_cast<std::uint16_t>(pick(0, 3200)), static_cast<std::uint16_t>(pick(1, 1000))};
+            state.objects[pick(0, 999)] = {
+                static_cast<std::uint8_t>(pick(0, 1)), static_cast<std::uint16_t>(pick(0, 5120)),
+                static_cast<std::uint16_t>(pick(0, 3200)), static_cast<std::uint16_t>(pick(1, 1000))};
             state.current_object = static_cast<std::uint16_t>(pick(1, 1000));
             break;
         default: std::memset(state.map.cells, pick(0, 255), map_cell_bytes); break;

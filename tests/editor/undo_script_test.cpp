@@ -23,8 +23,8 @@ struct UndoScriptCase {
 };
 
 const UndoScriptCase undo_scripts[] = {
-    {"StrokesAndATypeEditUndoneAndRedoneAndTheHistoryGoneAfterALoad",
-     "tests/editor/undo_strokes_script.txt", true, false},
+    {"StrokesAndATypeEditUndoneAndRedoneAndTheHistoryGoneAfterALoad", "tests/editor/undo_strokes_script.txt",
+     true, false},
     {"AFloodFillUndoneInMapModeGivesBackEveryCell", "tests/editor/undo_fill_script.txt", false, true},
     {"ASizeChangeUndoneGivesBackWidthHeightAndOverview", "tests/editor/undo_size_script.txt", true, true},
     {"APlacedObjectAndAUseOfTheMenuUndoneAndRedone", "tests/editor/undo_objects_script.txt", true, false},

@@ -39,9 +39,13 @@ struct BrokenCase {
     bool accepted = false;
 };
 
-std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text_of(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
-std::string u16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string u16(int v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
 
 formats::MapFile sample_map(std::uint16_t version, int objects) {
     formats::MapFile m;
@@ -67,14 +71,31 @@ std::string random_bytes(std::size_t count, std::uint32_t seed) {
 // into each field: the reader must refuse them all.
 void add_cuts(std::vector<BrokenCase>& cases, const char* layout, const std::string& whole, bool old) {
     const std::size_t size_bytes = old ? 1 : 2, record = old ? 6 : 7;
-    const std::size_t grid = 2 + 2 * size_bytes, types = grid + 21 * 11, count = types + 200, records = count + 2;
-    std::vector<std::size_t> cuts = {0, 1, 2, 2 + size_bytes, grid - 1, grid, grid + 1, types - 1, types,
-                                     types + 1, count - 1, count, count + 1, records, records + 1,
-                                     records + record - 1, records + record, whole.size() - 1};
+    const std::size_t grid = 2 + 2 * size_bytes, types = grid + 21 * 11, count = types + 200,
+                      records = count + 2;
+    std::vector<std::size_t> cuts = {0,
+                                     1,
+                                     2,
+                                     2 + size_bytes,
+                                     grid - 1,
+                                     grid,
+                                     grid + 1,
+                                     types - 1,
+                                     types,
+                                     types + 1,
+                                     count - 1,
+                                     count,
+                                     count + 1,
+                                     records,
+                                     records + 1,
+                                     records + record - 1,
+                                     records + record,
+                                     whole.size() - 1};
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     for (std::size_t cut : cuts)
-        cases.push_back({std::string(layout) + "_cut_at_" + std::to_string(cut), Kind::map, whole.substr(0, cut)});
+        cases.push_back(
+            {std::string(layout) + "_cut_at_" + std::to_string(cut), Kind::map, whole.substr(0, cut)});
 }
 
 std::vector<BrokenCase> broken_cases() {
@@ -93,7 +114,8 @@ std::vector<BrokenCase> broken_cases() {
     for (auto [width, height] : {std::pair{321, 11}, {19, 11}, {21, 9}, {21, 201}, {0, 0}, {65535, 65535}})
         cases.push_back({"size_" + std::to_string(width) + "x" + std::to_string(height), Kind::map,
                          u16(formats::map_version_current) + u16(width) + u16(height) + after_size});
-    cases.push_back({"old_size_255x255", Kind::map, u16(formats::map_version_old) + "\xFF\xFF" + old.substr(4)});
+    cases.push_back(
+        {"old_size_255x255", Kind::map, u16(formats::map_version_old) + "\xFF\xFF" + old.substr(4)});
     const std::size_t count_at = 6 + 21 * 11 + 200;
     for (int count : {1001, 65535, 4})
         cases.push_back({"object_count_" + std::to_string(count), Kind::map,
@@ -101,8 +123,10 @@ std::vector<BrokenCase> broken_cases() {
     cases.push_back({"map_zero_length", Kind::map, ""});
     cases.push_back({"map_folder", Kind::map, "", true});
     for (std::uint32_t seed : {1u, 2u, 3u})
-        cases.push_back({"map_random_" + std::to_string(seed), Kind::map, random_bytes(300 + seed * 500, seed)});
-    cases.push_back({"map_random_after_version", Kind::map, u16(formats::map_version_current) + random_bytes(5000, 9)});
+        cases.push_back(
+            {"map_random_" + std::to_string(seed), Kind::map, random_bytes(300 + seed * 500, seed)});
+    cases.push_back(
+        {"map_random_after_version", Kind::map, u16(formats::map_version_current) + random_bytes(5000, 9)});
 
     cases.push_back({"types_zero_length", Kind::types, ""});
     cases.push_back({"types_199_bytes", Kind::types, std::string(199, '\x04')});
@@ -137,15 +161,26 @@ protected:
         e.map.width = 40;
         e.map.height = 20;
         for (int r = 1; r <= map_max_height; ++r)
-            for (int c = 1; c <= map_max_width; ++c) e.map.cell(c, r) = static_cast<std::uint8_t>((c + r) % 20 + 1);
+            for (int c = 1; c <= map_max_width; ++c)
+                e.map.cell(c, r) = static_cast<std::uint8_t>((c + r) % 20 + 1);
         e.tile_types.fill(9);
         for (int k = 1; k <= 5; ++k) e.object(k) = ObjectRecord{1, 100, 100, static_cast<std::uint16_t>(k)};
         set_mode(mode_plot);
     }
     Model model() const {
-        Model m{{e.map.cells, e.map.cells + map_cell_bytes}, e.map.width, e.map.height, e.tile_types, {},
-                e.map_file_name, e.type_file_name, e.tile_file_name, e.object_file_name, e.mode,
-                e.view_column, e.view_row, {screen_page(), screen_page() + page_bytes}};
+        Model m{{e.map.cells, e.map.cells + map_cell_bytes},
+                e.map.width,
+                e.map.height,
+                e.tile_types,
+                {},
+                e.map_file_name,
+                e.type_file_name,
+                e.tile_file_name,
+                e.object_file_name,
+                e.mode,
+                e.view_column,
+                e.view_row,
+                {screen_page(), screen_page() + page_bytes}};
         for (const ObjectRecord& o : e.objects)
             for (int v : {int{o.enabled}, o.world_x & 0xFF, o.world_x >> 8, o.world_y & 0xFF, o.world_y >> 8,
                           o.image & 0xFF, o.image >> 8})
@@ -159,8 +194,10 @@ class BrokenFiles : public BrokenFilesBase, public ::testing::WithParamInterface
 TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
     const BrokenCase& c = GetParam();
     const std::string name = c.kind == Kind::map ? "BROKEN.ZMP" : "BROKEN.TYP";
-    if (c.folder) std::filesystem::create_directory(folder.path() / name);
-    else make_file(name, c.bytes);
+    if (c.folder)
+        std::filesystem::create_directory(folder.path() / name);
+    else
+        make_file(name, c.bytes);
     const Model before = model();
 
     user.menu_click(160, c.kind == Kind::map ? map_y : types_y);
@@ -179,7 +216,8 @@ TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
         EXPECT_EQ(e.map.height, parsed->height);
         EXPECT_EQ(e.map_file_name, name);
         EXPECT_EQ(e.mode, mode_map);
-        for (std::size_t k = 0; k < parsed->objects.size(); ++k) EXPECT_EQ(e.objects[k].image, parsed->objects[k].image);
+        for (std::size_t k = 0; k < parsed->objects.size(); ++k)
+            EXPECT_EQ(e.objects[k].image, parsed->objects[k].image);
         EXPECT_EQ(e.objects[parsed->objects.size()].image, 0);
     } else {
         EXPECT_TRUE(std::equal(e.tile_types.begin(), e.tile_types.end(),
@@ -231,14 +269,15 @@ std::vector<BrokenSpriteCase> broken_sprite_cases() {
         {"cut_before_count", false, three.substr(0, 783), O::loaded, 0},
         {"cut_in_first_image", false, three.substr(0, 785 + 6 + 100), O::loaded, 0},
         {"cut_in_last_image", true, three.substr(0, three.size() - 1), O::loaded, 1},
-        {"signature_in_lower_case", false, three.substr(0, 2) + " sprite file " + three.substr(15), O::load_failed},
+        {"signature_in_lower_case", false, three.substr(0, 2) + " sprite file " + three.substr(15),
+         O::load_failed},
         {"random_bytes", true, random_bytes(2000, 7), O::load_failed},
         {"record_too_large_for_a_block", false, sprite_bytes({image(16, 16), image(300, 220)}), O::loaded, 1},
         {"more_records_than_slots", true,
          sprite_bytes(std::vector<std::optional<formats::Image>>(1200, image(1, 1))), O::loaded, 1000},
         // Seven images of 250 x 250: more than the free memory of a fresh editor.
-        {"more_than_the_memory", false, sprite_bytes(std::vector<std::optional<formats::Image>>(7, image(250, 250))),
-         O::not_enough_memory},
+        {"more_than_the_memory", false,
+         sprite_bytes(std::vector<std::optional<formats::Image>>(7, image(250, 250))), O::not_enough_memory},
         {"a_folder", true, "", O::cannot_open, 0, true},
     };
     return cases;
@@ -249,8 +288,10 @@ class BrokenSpriteFiles : public BrokenFilesBase, public ::testing::WithParamInt
 TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
     const BrokenSpriteCase& c = GetParam();
     const std::string name = "BROKEN.SPR";
-    if (c.folder) std::filesystem::create_directory(folder.path() / name);
-    else make_file(name, c.bytes);
+    if (c.folder)
+        std::filesystem::create_directory(folder.path() / name);
+    else
+        make_file(name, c.bytes);
     e.object_file_name = "SOLID.SPR";
     for (int k = 1; k <= 3; ++k) e.object_sprites.slot(k) = solid_block(8, 8, 9);
     SpriteTable& set = c.objects ? e.object_sprites : e.tile_sprites;
@@ -262,7 +303,8 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
 
     user.menu_click(160, c.objects ? objects_y : tiles_y);
     user.type_name(name);
-    const bool says_so = c.outcome == SpriteOutcome::load_failed || c.outcome == SpriteOutcome::not_enough_memory;
+    const bool says_so =
+        c.outcome == SpriteOutcome::load_failed || c.outcome == SpriteOutcome::not_enough_memory;
     if (says_so) {
         user.until([] { return pixel(106, 96) == 253 && pixel(214, 112) == 255; });
         user.press(160, 100, 1);
@@ -275,8 +317,9 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
     int images = 0;
     for (int slot = 1; slot <= sprite_slots; ++slot) images += set.filled(slot) ? 1 : 0;
     const Model after = model();
-    EXPECT_TRUE(after.cells == before.cells && after.types == before.types && after.objects == before.objects &&
-                after.map_name == before.map_name && after.type_name == before.type_name);
+    EXPECT_TRUE(after.cells == before.cells && after.types == before.types &&
+                after.objects == before.objects && after.map_name == before.map_name &&
+                after.type_name == before.type_name);
     EXPECT_EQ(other.slot(1), other_first) << "the other set was touched";
     EXPECT_EQ(backend.tones_started, c.outcome == SpriteOutcome::loaded ? 0 : 1);
     switch (c.outcome) {

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <vector>
 
-
 #include "editor/editor_state.h"
 #include "files/map_file.h"
 #include "kit/block.h"
@@ -43,9 +42,9 @@ std::vector<std::vector<char>> damaged_versions(const std::vector<char>& origina
     std::vector<std::vector<char>> out;
     Damage d;
     const std::size_t n = original.size();
-    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{15},
-                            std::size_t{20}, std::size_t{21}, std::size_t{40}, std::size_t{784},
-                            std::size_t{790}, n / 3, n / 2, n - 1}) {
+    for (std::size_t cut :
+         {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{15}, std::size_t{20}, std::size_t{21},
+          std::size_t{40}, std::size_t{784}, std::size_t{790}, n / 3, n / 2, n - 1}) {
         if (cut < n) out.emplace_back(original.begin(), original.begin() + static_cast<long>(cut));
     }
     for (int k = 0; k < 60; ++k) {
@@ -65,7 +64,8 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         // The build writes the sample data; without it there is nothing to damage.
-        ASSERT_TRUE(fs::exists(fs::path(TESS_DATA_DIR) / "TILES.SPR")) << "the data generator wrote no TILES.SPR";
+        ASSERT_TRUE(fs::exists(fs::path(TESS_DATA_DIR) / "TILES.SPR"))
+            << "the data generator wrote no TILES.SPR";
         init_kit();
         init_editor_state();
     }

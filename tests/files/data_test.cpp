@@ -60,8 +60,10 @@ TEST_F(DataTest, EveryPictureLoadsFromTheLibraryInItsColours) {
         std::set<int> used = colours_of(block);
         EXPECT_GT(used.size(), 2u);
         for (int colour : used) {
-            if (c.interface_colours) EXPECT_TRUE(colour == 0 || colour >= 252) << colour;
-            else EXPECT_LE(colour, 15);
+            if (c.interface_colours)
+                EXPECT_TRUE(colour == 0 || colour >= 252) << colour;
+            else
+                EXPECT_LE(colour, 15);
         }
         free_block(block);
     }

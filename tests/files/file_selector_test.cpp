@@ -87,12 +87,12 @@ TEST_F(FileSelectorTest, ListsFourteenEntriesInSixFieldsOfThirteenColumns) {
     EXPECT_EQ(rows[23].substr(80 - std::strlen(title)), title);
     EXPECT_EQ(rows[24], std::string(80, ' '));
 
-    EXPECT_EQ(attributes[0], 0x7E);  // ".": highlighted directory, yellow on light grey
-    EXPECT_EQ(attributes[1], 0x1E);  // "..": yellow on blue
-    EXPECT_EQ(attributes[2], 0x17);  // a file: light grey on blue
-    EXPECT_EQ(header_attribute, 0x34);     // red on cyan
-    EXPECT_EQ(listing_attribute, 0x3F);    // white on cyan
-    EXPECT_EQ(title_attribute, 0xBF);      // blinking white on cyan
+    EXPECT_EQ(attributes[0], 0x7E);      // ".": highlighted directory, yellow on light grey
+    EXPECT_EQ(attributes[1], 0x1E);      // "..": yellow on blue
+    EXPECT_EQ(attributes[2], 0x17);      // a file: light grey on blue
+    EXPECT_EQ(header_attribute, 0x34);   // red on cyan
+    EXPECT_EQ(listing_attribute, 0x3F);  // white on cyan
+    EXPECT_EQ(title_attribute, 0xBF);    // blinking white on cyan
     EXPECT_EQ(bottom_attribute & 0x70, 0x30);
     EXPECT_FALSE(cursor_shown);
 }
@@ -153,15 +153,14 @@ TEST_P(SelectorMouse, LeftClickHighlightsRightClickChooses) {
     EXPECT_EQ(choice.name, GetParam().chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileSelector, SelectorMouse,
-    ::testing::Values(MouseCase{"fourth_field_of_row_2", 3 * 52 + 10, 8, "A02.ZMP"},
-                      MouseCase{"second_field_of_row_3", 60, 20, "A06.ZMP"},
-                      MouseCase{"seventh_group_is_next_row", 315, 8, "A05.ZMP"},
-                      MouseCase{"empty_part_of_the_list", 200, 30, "A01.ZMP"},
-                      MouseCase{"header", 100, 3, "A01.ZMP"},
-                      MouseCase{"bottom_line", 100, 190, "A01.ZMP"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileSelector, SelectorMouse,
+                         ::testing::Values(MouseCase{"fourth_field_of_row_2", 3 * 52 + 10, 8, "A02.ZMP"},
+                                           MouseCase{"second_field_of_row_3", 60, 20, "A06.ZMP"},
+                                           MouseCase{"seventh_group_is_next_row", 315, 8, "A05.ZMP"},
+                                           MouseCase{"empty_part_of_the_list", 200, 30, "A01.ZMP"},
+                                           MouseCase{"header", 100, 3, "A01.ZMP"},
+                                           MouseCase{"bottom_line", 100, 190, "A01.ZMP"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileSelectorTest, EscAborts) {
     make_maps(1);

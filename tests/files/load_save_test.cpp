@@ -52,7 +52,8 @@ protected:
     void save_map_refused(const std::string& name) {
         user.menu_click(160, save_map_y);
         user.type_name(name);
-        user.until([&] { return platform::video_mode() == platform::VideoMode::graphics && pixel(106, 96) == 253; });
+        user.until(
+            [&] { return platform::video_mode() == platform::VideoMode::graphics && pixel(106, 96) == 253; });
         user.press(160, 100, 1);
         user.skip(2);
         user.press(160, 100, 0);
@@ -131,8 +132,8 @@ TEST_F(LoadSaveTest, MenuDrawsOnlyTheButtonsThatAreShown) {
     });
     user.keys("\x1b");
     EXPECT_EQ(choose_load_kind("LOAD FILE"), 0);
-    EXPECT_EQ(tiles_edge, 0);     // a button's one-pixel outline
-    EXPECT_EQ(map_edge, 254);     // the window's face: no button
+    EXPECT_EQ(tiles_edge, 0);  // a button's one-pixel outline
+    EXPECT_EQ(map_edge, 254);  // the window's face: no button
     EXPECT_EQ(objects_edge, 254);
 }
 
@@ -333,7 +334,8 @@ TEST_F(LoadSaveTest, SaveOntoReadOnlyFileFailsAndSaveThroughALinkKeepsTheLink) {
 
 TEST_F(LoadSaveTest, TypeSaveWritesTheTableAndRecordsTheName) {
     e.type_file_name = "DEMO.ZMP";
-    for (int t = 0; t < tile_type_count; ++t) e.tile_types[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(t % 6);
+    for (int t = 0; t < tile_type_count; ++t)
+        e.tile_types[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(t % 6);
     user.menu_click(160, save_types_y);
     user.type_name("new.typ");
     run_save();
@@ -373,7 +375,8 @@ TEST_P(OverMap, TileLoadShowsTheOverviewAgainInTheNewColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadSave, OverMap,
-                         ::testing::Values(OverviewCase{"with_xms", true}, OverviewCase{"without_xms", false}),
+                         ::testing::Values(OverviewCase{"with_xms", true},
+                                           OverviewCase{"without_xms", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -386,7 +389,8 @@ TEST(LoadSaveScript, LoadsSavesAndLoadsBackWithAndWithoutExtendedMemory) {
         folder.copy_data();
         const HeadlessResult result = folder.run_source_script("tests/files/load_save_script.txt", options);
         EXPECT_EQ(result.exit_code, 0) << result.err;
-        std::ifstream copy(folder.path() / "COPY.ZMP", std::ios::binary), demo(folder.path() / "DEMO.ZMP", std::ios::binary);
+        std::ifstream copy(folder.path() / "COPY.ZMP", std::ios::binary),
+            demo(folder.path() / "DEMO.ZMP", std::ios::binary);
         const std::string saved((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
         const std::string original((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
         EXPECT_TRUE(saved == original) << "COPY.ZMP differs from DEMO.ZMP";

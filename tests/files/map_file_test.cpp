@@ -76,8 +76,7 @@ protected:
         for (std::uint8_t& cell : cells_) cell = filler.next();
         for (std::uint8_t& type : editor().tile_types) type = filler.next();
     }
-    void set_record(int number, std::uint8_t enabled, std::uint16_t x, std::uint16_t y,
-                    std::uint16_t image) {
+    void set_record(int number, std::uint8_t enabled, std::uint16_t x, std::uint16_t y, std::uint16_t image) {
         editor().object(number) = ObjectRecord{enabled, x, y, image};
     }
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
@@ -197,8 +196,8 @@ TEST_F(MapFileTest, ObjectCountFollowsTheLastRecordInUse) {
     fill_model(20, 10, 3);
     struct Case {
         const char* what;
-        std::vector<int> used;     // records with an image
-        std::vector<int> idle;     // records with image 0 but other fields set
+        std::vector<int> used;  // records with an image
+        std::vector<int> idle;  // records with image 0 but other fields set
         int count;
     };
     const Case cases[] = {
@@ -235,8 +234,7 @@ TEST_F(MapFileTest, RefusedFilesChangeNothing) {
         return out;
     };
     // A complete, valid file of 20 x 10 with two records, then cut or altered.
-    auto valid = [&](std::uint16_t version, std::uint16_t width, std::uint16_t height,
-                     std::uint16_t count) {
+    auto valid = [&](std::uint16_t version, std::uint16_t width, std::uint16_t height, std::uint16_t count) {
         formats::ByteWriter out = header(version, width, height);
         for (int k = 0; k < width * height + 200; ++k) out.u8(9);
         out.u16(count);

@@ -96,7 +96,8 @@ TEST_F(SpriteLoadTest, ASetLargerThanTheFreeMemoryIsRefusedAndTheEditorLivesOn) 
         objects_bytes += block_bytes(e.object_sprites.slot(slot));
     }
     // One image more than the memory left once the old set is freed.
-    const int count = static_cast<int>((platform::free_memory() + tiles_bytes + objects_bytes) / image_bytes) + 1;
+    const int count =
+        static_cast<int>((platform::free_memory() + tiles_bytes + objects_bytes) / image_bytes) + 1;
     make_file("HUGE.SPR", sprite_bytes(count, 250, 250));
     const std::uint32_t free_before = platform::free_memory();
 

@@ -51,7 +51,8 @@ TEST(LibraryScramble, GeneratorSteps) {
         std::int64_t t = seed;
         for (int k = 0; k < 50; ++k) {
             const std::int16_t v = next_scramble_value(s);
-            t = static_cast<std::int32_t>(static_cast<std::uint32_t>(t * lf::scramble_multiplier + lf::scramble_addend));
+            t = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(t * lf::scramble_multiplier + lf::scramble_addend));
             t %= lf::scramble_modulus;
             EXPECT_EQ(s, t);
             EXPECT_EQ(v, t * lf::scramble_scale / lf::scramble_modulus);
@@ -74,7 +75,8 @@ TEST(LibraryScramble, ScrambleAndUnscrambleAreInverse) {
 }
 
 TEST(LibraryFormat, WholeChainReadAndWrittenBack) {
-    const Bytes bytes = library_bytes(-31337, {{"EDIT.BLK", {1, 2, 3}, 7}, {"EMPTY", {}, 8}, {"edit.blk", {9}, 9}});
+    const Bytes bytes =
+        library_bytes(-31337, {{"EDIT.BLK", {1, 2, 3}, 7}, {"EMPTY", {}, 8}, {"edit.blk", {9}, 9}});
     const ReadResult<LibraryFile> library = read_library(bytes);
     ASSERT_TRUE(library) << library.refusal;
     EXPECT_EQ(library->header.seed, -31337);
@@ -96,9 +98,11 @@ TEST(LibraryFormat, WholeChainReadAndWrittenBack) {
 }
 
 TEST(LibraryFormat, LookupsWalkTheChainUpToTheName) {
-    const Bytes lib = library_bytes(
-        9001, {{"EDIT.BLK", Bytes(8, 1), 7}, {"EMPTY", {}, 8}, {"edit.blk", Bytes(7, 2), 9}, {"TOPBAR.BLK", Bytes(7, 3), 10},
-               {"BROKEN", {}, 0, 100}});
+    const Bytes lib = library_bytes(9001, {{"EDIT.BLK", Bytes(8, 1), 7},
+                                           {"EMPTY", {}, 8},
+                                           {"edit.blk", Bytes(7, 2), 9},
+                                           {"TOPBAR.BLK", Bytes(7, 3), 10},
+                                           {"BROKEN", {}, 0, 100}});
     struct Case {
         const char* query;
         bool found;
@@ -110,9 +114,11 @@ TEST(LibraryFormat, LookupsWalkTheChainUpToTheName) {
     const std::size_t empty = first + 8 + 19;
     const std::size_t top = empty + 19 + 7 + 19;
     const Case cases[] = {
-        {"EDIT.BLK", true, 7, first, 8},  {"edit.blk", true, 7, first, 8},  {"Edit.Blk", true, 7, first, 8},
-        {"EDIT", false, 0, 0, 0},         {"EDIT.BLKX", false, 0, 0, 0},    {"empty", true, 8, empty, 0},
-        {"TOPBAR.BLK", true, 10, top, 7}, {"", false, 0, 0, 0},             {"BROKEN", false, 0, 0, 0},
+        {"EDIT.BLK", true, 7, first, 8},  {"edit.blk", true, 7, first, 8},
+        {"Edit.Blk", true, 7, first, 8},  {"EDIT", false, 0, 0, 0},
+        {"EDIT.BLKX", false, 0, 0, 0},    {"empty", true, 8, empty, 0},
+        {"TOPBAR.BLK", true, 10, top, 7}, {"", false, 0, 0, 0},
+        {"BROKEN", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const ReadResult<LibraryEntryPlace> place = find_library_entry(lib, c.query);
@@ -123,7 +129,8 @@ TEST(LibraryFormat, LookupsWalkTheChainUpToTheName) {
         EXPECT_EQ(place->data_size, c.size) << c.query;
     }
     EXPECT_EQ(find_library_entry(lib, "NOPE").refusal, "holds no entry NOPE");
-    EXPECT_EQ(find_library_entry(lib, "BROKEN").refusal, "entry BROKEN ends at byte 238, past the end at byte 138");
+    EXPECT_EQ(find_library_entry(lib, "BROKEN").refusal,
+              "entry BROKEN ends at byte 238, past the end at byte 138");
 }
 
 TEST(LibraryFormat, BrokenChainsFindNothing) {
@@ -133,7 +140,8 @@ TEST(LibraryFormat, BrokenChainsFindNothing) {
         {"no entries", library_bytes(5, {})},
         {"entry header cut short", short_header},
         {"header only partly there", Bytes{1, 2, 3}},
-        {"huge size skips past the end", library_bytes(5, {{"A", {}, 0, 0xFFFFFFF0}, {"EDIT.BLK", {1, 0, 1, 0, 7}}})},
+        {"huge size skips past the end",
+         library_bytes(5, {{"A", {}, 0, 0xFFFFFFF0}, {"EDIT.BLK", {1, 0, 1, 0, 7}}})},
         {"name length above 12 never matches a short name",
          library_bytes(5, {{"EDIT.BLK", {1, 0, 1, 0, 7}, 0, -1, 200}})},
     };

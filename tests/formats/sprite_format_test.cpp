@@ -95,5 +95,6 @@ TEST(SpriteFormat, HeadersAreRefusedAndRecordsCutShort) {
         EXPECT_EQ(sprites->cut_short, c.cut_short);
         EXPECT_EQ(sprites->slots.size(), c.slots) << c.cut_short;
     }
-    for (std::uint16_t version : {0, 1, 65535}) EXPECT_TRUE(read_sprites(head(sprite_signature, version)).value);
+    for (std::uint16_t version : {0, 1, 65535})
+        EXPECT_TRUE(read_sprites(head(sprite_signature, version)).value);
 }

@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parsed = formats::read_block(input);
     if (parsed) {
         const std::vector<std::uint8_t> written = formats::write_block(*parsed);
-        fuzz::check(written.size() <= input.size() && std::equal(written.begin(), written.end(), input.begin()),
-                    "written block differs from the bytes read");
+        fuzz::check(
+            written.size() <= input.size() && std::equal(written.begin(), written.end(), input.begin()),
+            "written block differs from the bytes read");
         const auto again = formats::read_block(written);
         fuzz::check(again && *again == *parsed, "written block does not read back");
     }

@@ -35,12 +35,14 @@ void look_up(std::span<const std::uint8_t> bytes, const formats::ReadResult<form
     const auto place = formats::find_library_entry(bytes, name);
     if (library) {
         const formats::LibraryEntry* expected = first_of(*library, name);
-        fuzz::check(formats::find_entry(*library, name) == expected, "find_entry differs from a plain search");
+        fuzz::check(formats::find_entry(*library, name) == expected,
+                    "find_entry differs from a plain search");
         fuzz::check(bool(place) == (expected != nullptr), "the chain walk and the whole read disagree");
         if (place) {
             fuzz::check(place->value == expected->value && place->data_size == expected->data.size() &&
                             place->data_offset + place->data_size <= bytes.size() &&
-                            std::equal(expected->data.begin(), expected->data.end(), bytes.begin() + place->data_offset),
+                            std::equal(expected->data.begin(), expected->data.end(),
+                                       bytes.begin() + place->data_offset),
                         "the chain walk found other data");
         }
     }

@@ -19,17 +19,19 @@ struct Model {
     ObjectTable objects{};
     bool operator==(const Model& o) const {
         return width == o.width && height == o.height && cells == o.cells && types == o.types &&
-               std::equal(objects.begin(), objects.end(), o.objects.begin(), [](const auto& a, const auto& b) {
-                   return a.enabled == b.enabled && a.world_x == b.world_x && a.world_y == b.world_y &&
-                          a.image == b.image;
-               });
+               std::equal(objects.begin(), objects.end(), o.objects.begin(),
+                          [](const auto& a, const auto& b) {
+                              return a.enabled == b.enabled && a.world_x == b.world_x &&
+                                     a.world_y == b.world_y && a.image == b.image;
+                          });
     }
 };
 
 Model model() {
     const EditorState& e = editor();
-    return Model{e.map.width, e.map.height, std::vector<std::uint8_t>(e.map.cells, e.map.cells + map_cell_bytes),
-                 e.tile_types, e.objects};
+    return Model{e.map.width, e.map.height,
+                 std::vector<std::uint8_t>(e.map.cells, e.map.cells + map_cell_bytes), e.tile_types,
+                 e.objects};
 }
 
 // An open map that differs from anything a file brings: every byte 7, objects set.
@@ -68,9 +70,11 @@ void editor_load(const formats::ReadResult<formats::MapFile>& parsed, std::span<
             for (int c = 1; c <= map_max_width; ++c) {
                 const bool inside = c <= m.width && r <= m.height;
                 const std::uint8_t expected = inside ? m.cell(c, r) : std::uint8_t{7};
-                fuzz::check(e.map.cells[(r - 1) * map_max_width + (c - 1)] == expected, "cell wrong after load");
+                fuzz::check(e.map.cells[(r - 1) * map_max_width + (c - 1)] == expected,
+                            "cell wrong after load");
             }
-        fuzz::check(std::equal(m.types.begin(), m.types.end(), e.tile_types.begin()), "types wrong after load");
+        fuzz::check(std::equal(m.types.begin(), m.types.end(), e.tile_types.begin()),
+                    "types wrong after load");
         for (int k = 0; k < object_count; ++k) {
             const ObjectRecord& o = e.objects[k];
             formats::ObjectRecord expected{};
@@ -101,8 +105,10 @@ void editor_load(const formats::ReadResult<formats::MapFile>& parsed, std::span<
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
     const auto parsed = formats::read_map(input);
-    if (parsed) format_round_trip(*parsed, input);
-    else fuzz::check(!parsed.refusal.empty(), "a refusal without a reason");
+    if (parsed)
+        format_round_trip(*parsed, input);
+    else
+        fuzz::check(!parsed.refusal.empty(), "a refusal without a reason");
     editor_load(parsed, input);
     return 0;
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(picture->rgba.size() == pixels, "the colours do not cover the picture");
     if (!picture->indexed) return 0;
     fuzz::check(picture->indices.size() == pixels, "the indices do not cover the picture");
-    fuzz::check(!picture->palette.empty() && picture->palette.size() <= 256, "a palette of no or too many entries");
+    fuzz::check(!picture->palette.empty() && picture->palette.size() <= 256,
+                "a palette of no or too many entries");
     for (std::size_t k = 0; k < pixels; ++k) {
         const std::uint8_t index = picture->indices[k];
         fuzz::check(index < picture->palette.size() ? picture->rgba[k] == picture->palette[index] : true,
@@ -34,12 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(!written.empty(), "an accepted picture could not be written");
     const auto again = companion::read_png(written);
     fuzz::check(again && again->indexed, "the written picture does not read back as indexed");
-    fuzz::check(again->width == image.width && again->height == image.height && again->indices == image.pixels,
-                "the written picture reads back other indices");
+    fuzz::check(
+        again->width == image.width && again->height == image.height && again->indices == image.pixels,
+        "the written picture reads back other indices");
     for (std::size_t k = 0; k < picture->palette.size(); ++k) {
         const companion::Rgba& c = again->palette[k];
-        fuzz::check(c.r == image.palette[k].r && c.g == image.palette[k].g && c.b == image.palette[k].b && c.a == 255,
-                    "the written picture reads back other colours");
+        fuzz::check(
+            c.r == image.palette[k].r && c.g == image.palette[k].g && c.b == image.palette[k].b && c.a == 255,
+            "the written picture reads back other colours");
     }
     return 0;
 }

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         std::string lower = line;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (lower.find("shot") == std::string::npos) lines.push_back(line);
         start = end + 1;
     }
@@ -88,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.code == 2) {
         const std::size_t line = refused_line(first.message);
         fuzz::check(line >= 1 && line <= lines.size(), "a refusal without its line");
-        // The shorter script ends one poll later (at the poll after its last line); the poll count may differ.
+        // The shorter script ends one poll later (at the poll after its last line); the poll count may
+        // differ.
         const Outcome before = run(std::vector<std::string>(lines.begin(), lines.begin() + (line - 1)));
         fuzz::check(before.keys == first.keys && before.x == first.x && before.y == first.y &&
                         before.buttons == first.buttons && before.tones == first.tones,

@@ -35,7 +35,8 @@ bool table_holds(const SpriteTable& table, const formats::SpriteFile& sprites) {
             continue;
         }
         const formats::Image& image = *sprites.slots[slot - 1];
-        if (block == nullptr || block_width(block) != image.width || block_height(block) != image.height) return false;
+        if (block == nullptr || block_width(block) != image.width || block_height(block) != image.height)
+            return false;
         if (!std::equal(image.pixels.begin(), image.pixels.end(), block_pixels(block))) return false;
     }
     return true;
@@ -66,7 +67,8 @@ SpriteLoad load_with_heap(std::uint32_t heap, const std::string& file,
     } else {
         fuzz::check(table_empty(table), "a refused load left images in the table");
         fuzz::check(palette == before, "a refused load changed the palette");
-        fuzz::check(result == SpriteLoad::not_enough_memory || !parsed, "the kit refused what the format accepts");
+        fuzz::check(result == SpriteLoad::not_enough_memory || !parsed,
+                    "the kit refused what the format accepts");
     }
     free_sprite_table(table);
     fuzz::check(platform::free_memory() == heap, "the memory of the load was not given back");
@@ -89,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto needed = static_cast<std::uint32_t>(image_bytes(*parsed));
         fuzz::check(load_with_heap(needed - 1, file, parsed) == SpriteLoad::not_enough_memory,
                     "a load that cannot fit was not refused");
-        fuzz::check(load_with_heap(needed, file, parsed) == SpriteLoad::loaded, "a load that just fits was refused");
+        fuzz::check(load_with_heap(needed, file, parsed) == SpriteLoad::loaded,
+                    "a load that just fits was refused");
     }
     return 0;
 }

@@ -17,7 +17,8 @@ const formats::SpriteFile& plain_tiles() {
     static const formats::SpriteFile tiles = [] {
         formats::SpriteFile s;
         for (int t = 1; t <= 200; ++t)
-            s.slots.push_back(formats::Image{16, 16, std::vector<std::uint8_t>(256, static_cast<std::uint8_t>(t))});
+            s.slots.push_back(
+                formats::Image{16, 16, std::vector<std::uint8_t>(256, static_cast<std::uint8_t>(t))});
         return s;
     }();
     return tiles;

@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(e.tile_types == before, "a refused type file changed the types");
         return 0;
     }
-    fuzz::check(std::equal(e.tile_types.begin(), e.tile_types.end(), parsed->begin()), "types wrong after load");
+    fuzz::check(std::equal(e.tile_types.begin(), e.tile_types.end(), parsed->begin()),
+                "types wrong after load");
     fuzz::check(write_type_file(fuzz::in_scratch("SAVED.TYP")), "save failed");
     const std::vector<std::uint8_t> saved = fuzz::file_bytes("SAVED.TYP");
-    fuzz::check(saved.size() == 200 && std::equal(saved.begin(), saved.end(), input.begin()), "saved types differ");
+    fuzz::check(saved.size() == 200 && std::equal(saved.begin(), saved.end(), input.begin()),
+                "saved types differ");
     return 0;
 }

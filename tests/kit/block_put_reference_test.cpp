@@ -37,7 +37,8 @@ TEST_P(PutReference, MatchesPixelByPixel) {
     BlockRef block = new_block(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height));
     ASSERT_NE(block, nullptr);
     for (int r = 0; r < c.height; ++r)
-        for (int col = 0; col < c.width; ++col) block_pixels(block)[r * c.width + col] = pixel_of(c.fill, col, r);
+        for (int col = 0; col < c.width; ++col)
+            block_pixels(block)[r * c.width + col] = pixel_of(c.fill, col, r);
 
     for (int i = 0; i < page_bytes; ++i) page[i] = static_cast<std::uint8_t>(200 + i % 37);
     std::vector<std::uint8_t> expected(page, page + page_bytes);

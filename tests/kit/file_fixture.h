@@ -65,7 +65,7 @@ inline Bytes library_bytes(std::int32_t seed, std::string_view password,
 }
 
 class FileKitTest : public KitTest {
-   protected:
+protected:
     void TearDown() override {
         set_library("");
         KitTest::TearDown();

@@ -10,7 +10,7 @@
 #include "support/platform_fixture.h"
 
 class KitTest : public PlatformTest {
-   protected:
+protected:
     void SetUp() override {
         PlatformTest::SetUp();
         init_kit();

@@ -84,7 +84,7 @@ TEST_F(KitTest, MouseShowHideCount) {
 }
 
 class NoMouseTest : public KitTest {
-   public:
+public:
     NoMouseTest() { settings.mouse_driver = false; }
 };
 

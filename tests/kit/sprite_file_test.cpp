@@ -47,7 +47,7 @@ Palette marked_palette() {
 }  // namespace
 
 class SpriteFileTest : public FileKitTest {
-   protected:
+protected:
     void TearDown() override {
         free_sprite_table(table);
         FileKitTest::TearDown();
@@ -236,7 +236,8 @@ TEST_F(SpriteFileTest, NotEnoughMemoryTakesNothing) {
     EXPECT_EQ(palette, marked_palette());
     EXPECT_EQ(platform::free_memory(), start);
 
-    EXPECT_EQ(load_sprite_file(write("ONE.SPR", sprite_file({records[0]})), table, palette), SpriteLoad::loaded);
+    EXPECT_EQ(load_sprite_file(write("ONE.SPR", sprite_file({records[0]})), table, palette),
+              SpriteLoad::loaded);
     EXPECT_EQ(filled_slots(), (std::vector<int>{1}));
     free_sprite_table(table);  // a load empties the slots without giving them back
     EXPECT_EQ(load_sprite_file(write("BAD.SPR", Bytes{1, 2, 3}), table, palette), SpriteLoad::refused);

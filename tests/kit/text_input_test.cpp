@@ -21,8 +21,7 @@ constexpr std::uint8_t cursor_colour = 3;
 // cursor blinks between keys as it does for a person typing.
 class TextInputTest : public KitTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KitTest::SetUp();
         clear_page(field_ground);
         set_colour(cursor_colour);
@@ -35,8 +34,7 @@ protected:
         };
     }
 
-    std::string type_into(int x, int y, std::string_view mask, std::vector<std::uint8_t> typed)
-    {
+    std::string type_into(int x, int y, std::string_view mask, std::vector<std::uint8_t> typed) {
         keys = std::move(typed);
         next = 0;
         std::string result = "stale";
@@ -50,8 +48,7 @@ protected:
     std::size_t next = 0;
 };
 
-std::vector<std::uint8_t> keys_of(std::string_view text)
-{
+std::vector<std::uint8_t> keys_of(std::string_view text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
@@ -63,20 +60,20 @@ struct InputCase {
     std::string drawn;  // what the field shows afterwards, blank where nothing was drawn
 };
 
-TEST_F(TextInputTest, MasksKeysAndResults)
-{
+TEST_F(TextInputTest, MasksKeysAndResults) {
     const InputCase cases[] = {
         {"two digits", "###", keys_of("42\r"), "42 ", "42 "},
         {"fourth digit overwrites the last", "###", keys_of("1234\r"), "124", "124"},
         {"blank passes a position", "###", keys_of(" 5\r"), " 5 ", " 5 "},
         {"enter at once", "####", {enter}, "    ", "    "},
         {"digits only", "###", keys_of("a!Z-1x\r"), "1  ", "1  "},
-        {"backspace moves back without erasing", "###", {'1', '2', backspace, '9', enter},
-         "19 ", "19 "},
-        {"backspace at the first position stays", "###", {backspace, backspace, '7', enter},
-         "7  ", "7  "},
-        {"backspace steps over blank literals", "## #",
-         {'1', '2', '3', backspace, '9', enter}, "19 3", "19 3"},
+        {"backspace moves back without erasing", "###", {'1', '2', backspace, '9', enter}, "19 ", "19 "},
+        {"backspace at the first position stays", "###", {backspace, backspace, '7', enter}, "7  ", "7  "},
+        {"backspace steps over blank literals",
+         "## #",
+         {'1', '2', '3', backspace, '9', enter},
+         "19 3",
+         "19 3"},
         {"blank at the last position stays", "##", keys_of("1  2\r"), "12", "12"},
         {"letters", "AA", keys_of("a1Z\r"), "aZ", "aZ"},
         {"anything", "***", keys_of("a1%\r"), "a1%", "a1%"},
@@ -84,7 +81,10 @@ TEST_F(TextInputTest, MasksKeysAndResults)
         {"other literal kept blank, not drawn", "#x#", keys_of("12\r"), "1 2", "1 2"},
         // An extended key is two characters: 0 and the scan code (F1 is 59, ';').
         {"extended key in a digit field", "##", {0, 59, '3', enter}, "3 ", "3 "},
-        {"extended key in an open field", "***", {0, 59, enter}, std::string("\0; ", 3),
+        {"extended key in an open field",
+         "***",
+         {0, 59, enter},
+         std::string("\0; ", 3),
          std::string("\0; ", 3)},
         // Masks that end on a literal still wait for Enter.
         {"ends on a literal", "#.", keys_of("15\r"), "1.", "1."},
@@ -108,14 +108,12 @@ TEST_F(TextInputTest, MasksKeysAndResults)
     }
 }
 
-TEST_F(TextInputTest, EmptyMaskReturnsAtOnce)
-{
+TEST_F(TextInputTest, EmptyMaskReturnsAtOnce) {
     EXPECT_EQ(type_into(10, 10, "", {'5'}), "");
     EXPECT_EQ(next, 0u);
 }
 
-TEST_F(TextInputTest, CursorBlinksInTheCurrentColourAtTheTypingPosition)
-{
+TEST_F(TextInputTest, CursorBlinksInTheCurrentColourAtTheTypingPosition) {
     const int x = 100, y = 60;
     struct Look {
         int position;  // 0-based field position the cursor should be on
@@ -162,8 +160,7 @@ TEST_F(TextInputTest, CursorBlinksInTheCurrentColourAtTheTypingPosition)
     EXPECT_EQ(std::memcmp(shown.data(), page, page_bytes), 0);
 }
 
-TEST_F(TextInputTest, CursorBlinksAtASteadyPaceHoweverSlowTheKeyboardLooks)
-{
+TEST_F(TextInputTest, CursorBlinksAtASteadyPaceHoweverSlowTheKeyboardLooks) {
     // Looks at the keyboard take 1 ms for the first two seconds, then 9 ms (as a
     // window that waits longer for events once the user is idle); the phases stay
     // about 200 ms shown and 165 ms hidden throughout.
@@ -202,12 +199,9 @@ TEST_F(TextInputTest, CursorBlinksAtASteadyPaceHoweverSlowTheKeyboardLooks)
     EXPECT_GT(phases_after_two_seconds, 6);
 }
 
-TEST_F(TextInputTest, CursorIgnoresTheClipButNeverLeavesThePage)
-{
+TEST_F(TextInputTest, CursorIgnoresTheClipButNeverLeavesThePage) {
     // The cursor is put back by address, so the page stays whole at any edge.
-    const struct {
-        int x, y;
-    } places[] = {{316, 196}, {-4, -6}, {-300, 100}, {400, 250}};
+    const struct { int x, y; } places[] = {{316, 196}, {-4, -6}, {-300, 100}, {400, 250}};
     set_clip(0, 8, 319, 167);
     for (const auto& place : places) {
         clear_page(field_ground);
@@ -219,14 +213,21 @@ TEST_F(TextInputTest, CursorIgnoresTheClipButNeverLeavesThePage)
     EXPECT_EQ(std::memcmp(before.data(), page, page_bytes), 0);
 }
 
-TEST(FieldNumber, BlanksDroppedRestReadAsDecimal)
-{
+TEST(FieldNumber, BlanksDroppedRestReadAsDecimal) {
     const struct {
         const char* text;
         long value;
     } cases[] = {
-        {"", 0},       {"   ", 0},    {"7  ", 7},     {" 42", 42},  {"1 2", 12},
-        {"200", 200},  {"007", 7},    {"12a", -1},    {"-5", -1},   {".", -1},
+        {"", 0},
+        {"   ", 0},
+        {"7  ", 7},
+        {" 42", 42},
+        {"1 2", 12},
+        {"200", 200},
+        {"007", 7},
+        {"12a", -1},
+        {"-5", -1},
+        {".", -1},
         {"99999999999999999999999999", 1'000'000'000},
     };
     for (const auto& c : cases) EXPECT_EQ(field_number(c.text), c.value) << '"' << c.text << '"';

@@ -30,14 +30,14 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"tools", {"platform", "formats", "kit", "xms", "editor", "modes"}},
     {"companion", {"formats", "platform", "kit"}},
     {"app", {"platform", "formats", "kit", "xms", "editor", "modes", "files", "objects", "tools"}},
-    {"bin", {"platform", "platform/headless", "platform/sdl", "formats", "kit", "xms", "editor",
-             "modes", "files", "objects", "tools", "companion", "app"}},
+    {"bin",
+     {"platform", "platform/headless", "platform/sdl", "formats", "kit", "xms", "editor", "modes", "files",
+      "objects", "tools", "companion", "app"}},
 };
 
 // The folder of an included header: "kit/block.h" -> "kit",
 // "platform/sdl/sdl_backend.h" -> "platform/sdl".
-std::string header_folder(const std::string& header)
-{
+std::string header_folder(const std::string& header) {
     const fs::path path(header);
     return path.parent_path().generic_string();
 }
@@ -47,8 +47,7 @@ struct Violation {
     std::string header;
 };
 
-std::vector<Violation> upward_includes(const fs::path& src)
-{
+std::vector<Violation> upward_includes(const fs::path& src) {
     const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Violation> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
@@ -75,16 +74,14 @@ std::vector<Violation> upward_includes(const fs::path& src)
 
 }  // namespace
 
-TEST(Layers, NoSourceIncludesAHeaderOfALayerAboveItsOwn)
-{
+TEST(Layers, NoSourceIncludesAHeaderOfALayerAboveItsOwn) {
     const auto violations = upward_includes(fs::path(TESS_SOURCE_DIR) / "src");
     for (const auto& v : violations) {
         ADD_FAILURE() << v.source << " includes " << v.header;
     }
 }
 
-TEST(Layers, TheCheckSeesAnUpwardInclude)
-{
+TEST(Layers, TheCheckSeesAnUpwardInclude) {
     const fs::path root = fs::temp_directory_path() / "tess_layer_probe";
     fs::remove_all(root);
     fs::create_directories(root / "kit");

@@ -57,8 +57,8 @@ TEST_P(MapClick, AClickJumpsToPlotWithTheViewUnderTheRectangle) {
     EXPECT_EQ(reads, 3);  // leaving MAP waited for the release
     EXPECT_TRUE(cell_solid(1, 1, 4));
     EXPECT_EQ(std::memcmp(before.data(), screen_page(), 8 * page_width), 0);
-    EXPECT_EQ(std::memcmp(before.data() + 168 * page_width, screen_page() + 168 * page_width, 32 * page_width),
-              0);
+    EXPECT_EQ(
+        std::memcmp(before.data() + 168 * page_width, screen_page() + 168 * page_width, 32 * page_width), 0);
     EXPECT_TRUE(platform::driver_pointer_visible());
 }
 

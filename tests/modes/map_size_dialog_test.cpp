@@ -224,7 +224,8 @@ TEST_F(SizeDialogTest, ShrinkingKeepsCellsAndTheViewGrowingShowsThemAgain) {
     run_dialog();
     EXPECT_EQ(e.map.width, 100);
     EXPECT_EQ(std::memcmp(before.data(), e.map.cells, map_cell_bytes), 0);
-    for (int c = 1; c <= 100; ++c) EXPECT_EQ(pixel(e.overview_x + c - 1, e.overview_y), e.tile_colours[e.map.cell(c, 1)]);
+    for (int c = 1; c <= 100; ++c)
+        EXPECT_EQ(pixel(e.overview_x + c - 1, e.overview_y), e.tile_colours[e.map.cell(c, 1)]);
 }
 
 TEST_F(SizeDialogTest, OverMapModeWithoutExtendedMemoryTheSavedOverviewAndTheTopBarSurvive) {

@@ -75,9 +75,9 @@ TEST_F(ModeSwitch, PlotDrawsObjectsInObjectModeWithColourZeroTransparent) {
     block_pixels(image)[0] = 0;  // a hole
     e.object_sprites.slot(3) = image;
     e.numbers_shown = 0;
-    e.object(1) = ObjectRecord{0, 32, 0, 3};   // enabled 0 is drawn all the same
-    e.object(2) = ObjectRecord{1, 64, 0, 0};   // image 0 is never drawn
-    e.object(3) = ObjectRecord{1, 96, 0, 9};   // empty slot: skipped
+    e.object(1) = ObjectRecord{0, 32, 0, 3};  // enabled 0 is drawn all the same
+    e.object(2) = ObjectRecord{1, 64, 0, 0};  // image 0 is never drawn
+    e.object(3) = ObjectRecord{1, 96, 0, 9};  // empty slot: skipped
     e.view_column = 1;
     e.object_mode = 1;
     set_mode(mode_plot);

@@ -57,7 +57,8 @@ BlockRef ModesTest::solid_block(int width, int height, std::uint8_t colour) {
 }
 
 void ModesTest::load_solid_tiles(int count) {
-    for (int t = 1; t <= count; ++t) e.tile_sprites.slot(t) = solid_block(16, 16, static_cast<std::uint8_t>(t));
+    for (int t = 1; t <= count; ++t)
+        e.tile_sprites.slot(t) = solid_block(16, 16, static_cast<std::uint8_t>(t));
 }
 
 void ModesTest::point(int x, int y, std::uint16_t buttons) {

@@ -25,7 +25,8 @@ protected:
     static std::uint8_t pixel(int x, int y);
     // True when `text` in the current text colours is what the screen shows at (x, y).
     static bool shows_text(int x, int y, std::string_view text);
-    // True when grid cell (column, row) is solid `colour`; without `rim_too` its outline row is not looked at.
+    // True when grid cell (column, row) is solid `colour`; without `rim_too` its outline row is not looked
+    // at.
     static bool cell_solid(int column, int row, std::uint8_t colour, bool rim_too = true);
     static bool cell_outlined(int column, int row, std::uint8_t colour);
 

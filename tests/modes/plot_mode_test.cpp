@@ -153,7 +153,8 @@ TEST_P(ScrollPad, OnePassMovesTheViewAndKeepsItInsideTheMap) {
         EXPECT_TRUE(shows_text(250, 180, std::to_string(p.expected_row + 9) + "  "));
         const int first = (p.expected_column + p.expected_row) % 10 + 1;
         EXPECT_TRUE(cell_solid(1, 1, static_cast<std::uint8_t>(first)));
-        EXPECT_EQ(std::memcmp(screen_page() + 8 * page_width, e.work_page + 8 * page_width, 160 * page_width), 0);
+        EXPECT_EQ(std::memcmp(screen_page() + 8 * page_width, e.work_page + 8 * page_width, 160 * page_width),
+                  0);
     } else {
         EXPECT_EQ(e.cursor_column, 3);
     }

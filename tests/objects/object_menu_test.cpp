@@ -117,26 +117,25 @@ TEST_P(Typing, AValueInRangeIsStoredAndAnyOtherIgnored) {
     EXPECT_EQ(r.image, p.after.image);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ObjectMenu, Typing,
-    ::testing::Values(TypedCase{"number_25", 20, "25\r", {1, 40, 50, 2}, 25},
-                      TypedCase{"number_0", 24, "0\r", {1, 40, 50, 2}, 3},
-                      TypedCase{"number_1500", 28, "1500\r", {1, 40, 50, 2}, 3},
-                      TypedCase{"number_enter", 20, "\r", {1, 40, 50, 2}, 3},
-                      TypedCase{"number_1000", 20, "1000\r", {1, 40, 50, 2}, 1000},
-                      TypedCase{"on_off_0", 29, "0\r", {0, 40, 50, 2}, 3},
-                      TypedCase{"on_off_5", 37, "5\r", {1, 40, 50, 2}, 3},
-                      TypedCase{"on_off_enter", 33, "\r", {0, 40, 50, 2}, 3},
-                      TypedCase{"x_5120", 38, "5120\r", {1, 5120, 50, 2}, 3},
-                      TypedCase{"x_5121", 46, "5121\r", {1, 40, 50, 2}, 3},
-                      TypedCase{"x_enter", 40, "\r", {1, 0, 50, 2}, 3},
-                      TypedCase{"y_3200", 47, "3200\r", {1, 40, 3200, 2}, 3},
-                      TypedCase{"y_3201", 55, "3201\r", {1, 40, 50, 2}, 3},
-                      TypedCase{"y_enter", 50, "\r", {1, 40, 0, 2}, 3},
-                      TypedCase{"y_blanks_dropped", 50, "1 2\r", {1, 40, 12, 2}, 3},
-                      TypedCase{"image_7", 56, "7\r", {1, 40, 50, 7}, 3},
-                      TypedCase{"image_enter", 64, "\r", {1, 40, 50, 2}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ObjectMenu, Typing,
+                         ::testing::Values(TypedCase{"number_25", 20, "25\r", {1, 40, 50, 2}, 25},
+                                           TypedCase{"number_0", 24, "0\r", {1, 40, 50, 2}, 3},
+                                           TypedCase{"number_1500", 28, "1500\r", {1, 40, 50, 2}, 3},
+                                           TypedCase{"number_enter", 20, "\r", {1, 40, 50, 2}, 3},
+                                           TypedCase{"number_1000", 20, "1000\r", {1, 40, 50, 2}, 1000},
+                                           TypedCase{"on_off_0", 29, "0\r", {0, 40, 50, 2}, 3},
+                                           TypedCase{"on_off_5", 37, "5\r", {1, 40, 50, 2}, 3},
+                                           TypedCase{"on_off_enter", 33, "\r", {0, 40, 50, 2}, 3},
+                                           TypedCase{"x_5120", 38, "5120\r", {1, 5120, 50, 2}, 3},
+                                           TypedCase{"x_5121", 46, "5121\r", {1, 40, 50, 2}, 3},
+                                           TypedCase{"x_enter", 40, "\r", {1, 0, 50, 2}, 3},
+                                           TypedCase{"y_3200", 47, "3200\r", {1, 40, 3200, 2}, 3},
+                                           TypedCase{"y_3201", 55, "3201\r", {1, 40, 50, 2}, 3},
+                                           TypedCase{"y_enter", 50, "\r", {1, 40, 0, 2}, 3},
+                                           TypedCase{"y_blanks_dropped", 50, "1 2\r", {1, 40, 12, 2}, 3},
+                                           TypedCase{"image_7", 56, "7\r", {1, 40, 50, 7}, 3},
+                                           TypedCase{"image_enter", 64, "\r", {1, 40, 50, 2}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StepCase {
     const char* name;
@@ -155,20 +154,17 @@ TEST_P(Stepping, PrevAndNextStepOneOrFiveAndStopAtTheEnds) {
     EXPECT_EQ(e.current_object, p.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjectMenu, Stepping,
-                         ::testing::Values(StepCase{"prev_left", prev_x, 1, 10, 9},
-                                           StepCase{"prev_right_10", prev_x, 2, 10, 5},
-                                           StepCase{"prev_right_5", prev_x, 2, 5, 4},
-                                           StepCase{"prev_right_2", prev_x, 2, 2, 1},
-                                           StepCase{"prev_both", prev_x, 3, 10, 9},
-                                           StepCase{"prev_at_1", prev_x, 1, 1, 1},
-                                           StepCase{"next_left", next_x, 1, 5, 6},
-                                           StepCase{"next_right_990", next_x, 2, 990, 995},
-                                           StepCase{"next_right_995", next_x, 2, 995, 1000},
-                                           StepCase{"next_right_996", next_x, 2, 996, 997},
-                                           StepCase{"next_at_1000", next_x, 1, 1000, 1000},
-                                           StepCase{"gap_between_prev_and_next", 107, 1, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ObjectMenu, Stepping,
+    ::testing::Values(StepCase{"prev_left", prev_x, 1, 10, 9}, StepCase{"prev_right_10", prev_x, 2, 10, 5},
+                      StepCase{"prev_right_5", prev_x, 2, 5, 4}, StepCase{"prev_right_2", prev_x, 2, 2, 1},
+                      StepCase{"prev_both", prev_x, 3, 10, 9}, StepCase{"prev_at_1", prev_x, 1, 1, 1},
+                      StepCase{"next_left", next_x, 1, 5, 6}, StepCase{"next_right_990", next_x, 2, 990, 995},
+                      StepCase{"next_right_995", next_x, 2, 995, 1000},
+                      StepCase{"next_right_996", next_x, 2, 996, 997},
+                      StepCase{"next_at_1000", next_x, 1, 1000, 1000},
+                      StepCase{"gap_between_prev_and_next", 107, 1, 5, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectMenu, ALeftClickOnPrevPausesAQuarterSecond) {
     e.current_object = 10;
@@ -249,7 +245,8 @@ TEST_F(ObjectMenu, TheGlowIsWhiteAfterwardsAndTheViewShowsTheEdits) {
     EXPECT_EQ(pixel(64 + 12, 40 + 12), 102);
     EXPECT_TRUE(shows_text(64, 40, "4"));
     EXPECT_TRUE(platform::driver_pointer_visible());
-    EXPECT_EQ(std::memcmp(screen_page() + 8 * page_width, e.backdrop_page + 8 * page_width, 160 * page_width), 0);
+    EXPECT_EQ(std::memcmp(screen_page() + 8 * page_width, e.backdrop_page + 8 * page_width, 160 * page_width),
+              0);
     pass(100, 180);
     EXPECT_EQ(e.glow_level, 37);
 }
@@ -291,7 +288,8 @@ TEST_F(ObjectMenu, TheWholeTypedFieldIsClearedBeforeTheValueIsShown) {
         run_menu();
         backend.on_poll = user;
         ASSERT_EQ(beyond_value.size(), 64u) << typed;
-        for (std::uint8_t pixel : beyond_value) EXPECT_EQ(pixel, 254) << typed << ": a typed digit is left over";
+        for (std::uint8_t pixel : beyond_value)
+            EXPECT_EQ(pixel, 254) << typed << ": a typed digit is left over";
     }
 }
 

@@ -44,7 +44,8 @@ void ObjectsTest::mouse_sequence(std::deque<MouseReading> readings) {
 
 void ObjectsTest::paint_picture(Page page) {
     for (int y = 0; y < page_height; ++y)
-        for (int x = 0; x < page_width; ++x) page[y * page_width + x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 200 + 20);
+        for (int x = 0; x < page_width; ++x)
+            page[y * page_width + x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 200 + 20);
 }
 
 Page ObjectsTest::snapshot(Page page) {

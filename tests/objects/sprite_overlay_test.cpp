@@ -44,7 +44,8 @@ protected:
     }
     void show_at(int x, int y, int image) {
         set_page(screen_page());
-        sprite_on(1, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint16_t>(image));
+        sprite_on(1, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                  static_cast<std::uint16_t>(image));
         draw_sprites();
     }
     void move_to(int x, int y) {
@@ -104,15 +105,14 @@ TEST_P(Moves, OnlyTheOldAndNewPlacesReachTheDisplay) {
     EXPECT_EQ(screen_page()[m.to_y * page_width + m.to_x], picture[m.to_y * page_width + m.to_x]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Overlay, Moves,
-    ::testing::Values(MoveCase{"in_place", 100, 50, {99, 49, 116, 66}},
-                      MoveCase{"right", 110, 50, {99, 49, 126, 66}},
-                      MoveCase{"left", 90, 50, {90, 49, 116, 66}},
-                      MoveCase{"one_left", 99, 50, {99, 49, 116, 66}},
-                      MoveCase{"down_right", 105, 60, {99, 49, 121, 76}},
-                      MoveCase{"past_the_corner", 310, 190, {99, 49, 319, 199}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Overlay, Moves,
+                         ::testing::Values(MoveCase{"in_place", 100, 50, {99, 49, 116, 66}},
+                                           MoveCase{"right", 110, 50, {99, 49, 126, 66}},
+                                           MoveCase{"left", 90, 50, {90, 49, 116, 66}},
+                                           MoveCase{"one_left", 99, 50, {99, 49, 116, 66}},
+                                           MoveCase{"down_right", 105, 60, {99, 49, 121, 76}},
+                                           MoveCase{"past_the_corner", 310, 190, {99, 49, 319, 199}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Overlay, AWandererLeavesThePictureExactlyAsItWas) {
     show_at(100, 50, 3);
@@ -160,7 +160,8 @@ TEST_F(Overlay, AWiderImageAtANewPlaceReachesTheDisplayWhole) {
     draw_sprites();
     for (int y = 50; y <= 66; ++y)
         for (int x = 95; x <= 111; ++x)
-            ASSERT_EQ(screen_page()[y * page_width + x], e.backdrop_page[y * page_width + x]) << x << ", " << y;
+            ASSERT_EQ(screen_page()[y * page_width + x], e.backdrop_page[y * page_width + x])
+                << x << ", " << y;
 }
 
 TEST_F(Overlay, AnImageOffThePageSavesNothingAndDrawsNothing) {

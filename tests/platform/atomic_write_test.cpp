@@ -38,7 +38,8 @@ protected:
     // Names in the folder, so a test sees any temporary file left behind.
     std::vector<std::string> names_in(const fs::path& dir) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -84,7 +85,7 @@ TEST_F(AtomicWriteTest, SaveThroughALinkReplacesTheFileItPointsToAndKeepsTheLink
     fs::create_directory("real");
     fs::create_directory("links");
     make_file("real/MAP.ZMP", "old", private_rw);
-    fs::create_symlink("../real/MAP.ZMP", "links/HOP.ZMP");  // relative, from another folder
+    fs::create_symlink("../real/MAP.ZMP", "links/HOP.ZMP");    // relative, from another folder
     fs::create_symlink(folder / "links/HOP.ZMP", "LINK.ZMP");  // a chain of two links
 
     EXPECT_TRUE(save("LINK.ZMP", "new"));

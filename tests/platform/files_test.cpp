@@ -22,13 +22,27 @@ TEST(MaskMatching, DosMasks) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.*", "demo.zmp", true},   {"*.*", "README", true},     {"*.*", ".", true},
-        {"*.*", "..", true},         {"*.ZMP", "demo.zmp", true}, {"*.ZMP", "DEMO.ZMP", true},
-        {"*.ZMP", "demo.typ", false}, {"*.ZMP", "demo.zmpx", false}, {"*.ZMP", "..", false},
-        {"*.ZMP", "zmp", false},     {"*.zm?", "A.ZMP", true},    {"?.ZMP", "AB.ZMP", false},
-        {"DEMO.*", "demo", true},    {"DEMO.*", "demo.old", true}, {"*.", "README", true},
-        {"*.", "read.me", false},    {"*", "anything.at.all", true}, {"T*S.SPR", "tiles.spr", true},
-        {"T*S.SPR", "tile.spr", false}, {"", "x", false},          {"*.S", "a.b.s", true},
+        {"*.*", "demo.zmp", true},
+        {"*.*", "README", true},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"*.ZMP", "demo.zmp", true},
+        {"*.ZMP", "DEMO.ZMP", true},
+        {"*.ZMP", "demo.typ", false},
+        {"*.ZMP", "demo.zmpx", false},
+        {"*.ZMP", "..", false},
+        {"*.ZMP", "zmp", false},
+        {"*.zm?", "A.ZMP", true},
+        {"?.ZMP", "AB.ZMP", false},
+        {"DEMO.*", "demo", true},
+        {"DEMO.*", "demo.old", true},
+        {"*.", "README", true},
+        {"*.", "read.me", false},
+        {"*", "anything.at.all", true},
+        {"T*S.SPR", "tiles.spr", true},
+        {"T*S.SPR", "tile.spr", false},
+        {"", "x", false},
+        {"*.S", "a.b.s", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " vs " << c.name;
@@ -86,7 +100,8 @@ TEST_F(FilesTest, CreateOverwritesAnyCaseMatchUnderItsOwnName) {
     EXPECT_EQ(write_bytes(handle, "new", 3), 3u);
     EXPECT_TRUE(close_file(handle));
     EXPECT_FALSE(handle);
-    EXPECT_FALSE(fs::exists(folder / "DEMO.ZMP") && !fs::equivalent(folder / "DEMO.ZMP", folder / "Demo.Zmp"));
+    EXPECT_FALSE(fs::exists(folder / "DEMO.ZMP") &&
+                 !fs::equivalent(folder / "DEMO.ZMP", folder / "Demo.Zmp"));
     EXPECT_EQ(content_of("demo.zmp"), "new");
 
     handle = create_file("NEW.TYP");

@@ -100,7 +100,7 @@ TEST_F(MouseDriverTest, SetPositionReplacesTheHostPositionAndIsClamped) {
     EXPECT_EQ(driver_pointer_x(), 100);
     call(7, 0, 639);
     EXPECT_EQ(driver_pointer_x(), 160);  // the position set, not an older host one
-    call(4, 0xFFFF, 500);  // -1 and past the bottom
+    call(4, 0xFFFF, 500);                // -1 and past the bottom
     EXPECT_EQ(read().cx, 0);
     EXPECT_EQ(read().dx, 199);
 }

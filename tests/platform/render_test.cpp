@@ -78,7 +78,7 @@ TEST_F(RenderTest, TextCellsUseTheFontAndTheSixteenColours) {
     ASSERT_GE(x, 0);
     EXPECT_EQ(at(left + x, top + line), yellow);
     EXPECT_EQ(at(left, top), blue);  // the top line of 'A' is empty
-    EXPECT_EQ(at(0, 0), black);     // a cleared cell: light grey on black
+    EXPECT_EQ(at(0, 0), black);      // a cleared cell: light grey on black
 }
 
 TEST_F(RenderTest, BlinkingTextShowsOnlyItsBackgroundInTheOffPhase) {

@@ -55,16 +55,17 @@ TEST_P(TypeLineTest, QueuesEveryCharacterAfterTheWord) {
     EXPECT_EQ(queued_keys(), c.typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, TypeLineTest,
-    ::testing::Values(TypedCase{"Plain", "type DEMO.ZMP", "DEMO.ZMP"},
-                      TypedCase{"TrailingBlanksAreTyped", "type 12  ", "12  "},
-                      TypedCase{"LeadingBlanksAfterTheFirstAreTyped", "type   7", "  7"},
-                      TypedCase{"IndentedLine", "   type ab c", "ab c"},
-                      TypedCase{"DosLineEnd", "type abc\r", "abc"},
-                      TypedCase{"TabSeparated", "type\tx y", "x y"},
-                      TypedCase{"NothingToType", "type", ""}),
-    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, TypeLineTest,
+                         ::testing::Values(TypedCase{"Plain", "type DEMO.ZMP", "DEMO.ZMP"},
+                                           TypedCase{"TrailingBlanksAreTyped", "type 12  ", "12  "},
+                                           TypedCase{"LeadingBlanksAfterTheFirstAreTyped", "type   7", "  7"},
+                                           TypedCase{"IndentedLine", "   type ab c", "ab c"},
+                                           TypedCase{"DosLineEnd", "type abc\r", "abc"},
+                                           TypedCase{"TabSeparated", "type\tx y", "x y"},
+                                           TypedCase{"NothingToType", "type", ""}),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ScriptedBackendPolls, APressHeldForOnePollIsSeenByExactlyThatPoll) {
     ScriptedRun run({"mouse 40 12 1", "polls 1", "mouse 40 12 0", "polls 2"});

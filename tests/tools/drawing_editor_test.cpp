@@ -61,7 +61,9 @@ protected:
     int px(int column) const { return x0 + column - 1; }
     int py(int row) const { return y0 + row - 1; }
 
-    void hold(int x, int y, std::uint16_t buttons, int polls = 4) { frames.push_back({x, y, buttons, polls, 0, {}}); }
+    void hold(int x, int y, std::uint16_t buttons, int polls = 4) {
+        frames.push_back({x, y, buttons, polls, 0, {}});
+    }
     void enter() { frames.push_back({-1, -1, 0, 4, 13, {}}); }
     void check(std::function<void()> f) { frames.push_back({-1, -1, 0, 1, 0, std::move(f)}); }
     void click(int x, int y, std::uint16_t buttons = 1) {
@@ -120,7 +122,8 @@ protected:
                  static_cast<std::int16_t>(clip.x2), static_cast<std::int16_t>(clip.y2));
         std::vector<bool> hit(map_cell_bytes, false);
         for (int r = 1; r <= e.map.height; ++r)
-            for (int c = 1; c <= e.map.width; ++c) hit[(r - 1) * map_stride + c - 1] = reference[py(r) * page_width + px(c)] == 1;
+            for (int c = 1; c <= e.map.width; ++c)
+                hit[(r - 1) * map_stride + c - 1] = reference[py(r) * page_width + px(c)] == 1;
         free_page(reference);
         return hit;
     }
@@ -451,7 +454,7 @@ struct PanelRowCase {
 TEST_F(DrawingEditorTest, PanelRowsChooseToolsEvenWithoutThePicture) {
     e.data_file_path = "/nonexistent/VORADE.DAT";
     make_map(100, 50);
-    const PanelRowCase rows[] = {{10, 1}, {28, 1}, {29, 2}, {48, 2}, {49, 3}, {68, 3}, {69, 4},
+    const PanelRowCase rows[] = {{10, 1}, {28, 1}, {29, 2},  {48, 2},  {49, 3},  {68, 3}, {69, 4},
                                  {88, 4}, {89, 5}, {108, 5}, {109, 6}, {125, 6}, {127, 6}};
     check([&] { EXPECT_EQ(pixel(290, 50), 254); });  // an empty window
     for (const PanelRowCase& row : rows) {
@@ -506,7 +509,8 @@ TEST_P(EditorScript, ThroughTheRealEditor) {
         "key Enter\npolls 4\nmouse 292 37 1\npolls 4\nmouse 292 37 0\npolls 4\nkey Enter\npolls 4\n"
         "mouse 29 19 2\npolls 4\nmouse 49 24 2\npolls 4\nmouse 49 24 0\npolls 4\n"
         "key Enter\npolls 4\nmouse 292 137 1\npolls 4\nmouse 292 137 0\npolls 6\n" +
-        GetParam().expectations + "key F10\nmouse 100 100 0\npolls 1\nmouse 101 100 0\npolls 1\nmouse 100 100\npolls 3\n";
+        GetParam().expectations +
+        "key F10\nmouse 100 100 0\npolls 1\nmouse 101 100 0\npolls 1\nmouse 100 100\npolls 3\n";
     HeadlessFolder folder;
     folder.copy_data();
     const HeadlessResult result = folder.run(script, GetParam().options);

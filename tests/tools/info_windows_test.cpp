@@ -20,8 +20,7 @@ struct FakeXms {
 };
 FakeXms fake_xms;
 
-void fake_driver(platform::XmsRegisters& regs, const std::uint8_t*)
-{
+void fake_driver(platform::XmsRegisters& regs, const std::uint8_t*) {
     if ((regs.ax >> 8) != 0x08) return;
     if (fake_xms.fails) {
         regs.ax = 0;
@@ -36,22 +35,19 @@ using Window = void (*)();
 
 class InfoWindowTest : public WindowsTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowsTest::SetUp();
         xms_init_driver();  // forgets the figures of any earlier query
         fake_xms = FakeXms{};
         xms_set_driver_call(fake_driver);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         xms_set_driver_call(nullptr);
         WindowsTest::TearDown();
     }
 
     // Opens `window`; at its first wait `look` runs, then `closing` closes it.
-    void open(Window window, std::function<void()> look, std::vector<std::function<void()>> closing)
-    {
+    void open(Window window, std::function<void()> look, std::vector<std::function<void()>> closing) {
         user.act(std::move(look));
         for (auto& action : closing) user.act(std::move(action));
         window();
@@ -70,8 +66,7 @@ void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 
 class StatusLines : public InfoWindowTest, public ::testing::WithParamInterface<StatusCase> {};
 
-TEST_P(StatusLines, ShowMemoryAndFileNames)
-{
+TEST_P(StatusLines, ShowMemoryAndFileNames) {
     const StatusCase& c = GetParam();
     if (c.earlier_total_kb != 0) {
         fake_xms = FakeXms{false, c.earlier_total_kb, c.earlier_total_kb};
@@ -98,17 +93,15 @@ TEST_P(StatusLines, ShowMemoryAndFileNames)
 
 INSTANTIATE_TEST_SUITE_P(
     StatusWindow, StatusLines,
-    ::testing::Values(
-        StatusCase{"no_extended_memory", 0, {false, 3072, 3072}, 0, "0"},
-        StatusCase{"three_megabytes", 1, {false, 3072, 3072}, 0, "3145728"},
-        StatusCase{"largest_block_does_not_count", 1, {false, 2880, 64}, 0, "2949120"},
-        StatusCase{"total_above_16_bits_of_bytes", 1, {false, 65535, 65535}, 0, "67107840"},
-        StatusCase{"failed_query_uses_the_last_good_one", 1, {true, 0, 0}, 1000, "1024000"},
-        StatusCase{"failed_query_with_none_before", 1, {true, 0, 0}, 0, "0"}),
+    ::testing::Values(StatusCase{"no_extended_memory", 0, {false, 3072, 3072}, 0, "0"},
+                      StatusCase{"three_megabytes", 1, {false, 3072, 3072}, 0, "3145728"},
+                      StatusCase{"largest_block_does_not_count", 1, {false, 2880, 64}, 0, "2949120"},
+                      StatusCase{"total_above_16_bits_of_bytes", 1, {false, 65535, 65535}, 0, "67107840"},
+                      StatusCase{"failed_query_uses_the_last_good_one", 1, {true, 0, 0}, 1000, "1024000"},
+                      StatusCase{"failed_query_with_none_before", 1, {true, 0, 0}, 0, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InfoWindowTest, StatusShowsTheRecordedFileNames)
-{
+TEST_F(InfoWindowTest, StatusShowsTheRecordedFileNames) {
     e.tile_file_name = "TILES.SPR";
     e.map_file_name = "ISLAND12.ZMP";
     e.object_file_name = "OBJECTS.SPR";
@@ -123,15 +116,20 @@ TEST_F(InfoWindowTest, StatusShowsTheRecordedFileNames)
          {hand::key('x')});
 }
 
-TEST_F(InfoWindowTest, HelpTextsShowTheWindowBetweenTheLetters)
-{
+TEST_F(InfoWindowTest, HelpTextsShowTheWindowBetweenTheLetters) {
     const char* const lines[] = {
-        "F1      Display this summary", "ESC     Abort file selection",
-        "F5      Enter PICK mode",      "F6      Enter PLOT mode",
-        "F7      Enter MAP mode",       "F10     Quit program",
-        "S       Status Window",        "O       Object Menu",
-        "Cursor  Move cursor (file select)", "+ and - Change object",
-        "N       Toggles numerical display", "G       Toggles grid lock",
+        "F1      Display this summary",
+        "ESC     Abort file selection",
+        "F5      Enter PICK mode",
+        "F6      Enter PLOT mode",
+        "F7      Enter MAP mode",
+        "F10     Quit program",
+        "S       Status Window",
+        "O       Object Menu",
+        "Cursor  Move cursor (file select)",
+        "+ and - Change object",
+        "N       Toggles numerical display",
+        "G       Toggles grid lock",
     };
     set_text_background(9);  // would show in the window if the texts drew their ground
     set_text_mode(1);
@@ -168,8 +166,7 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class Closing : public InfoWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(Closing, PutsTheScreenBackAndHandsOverTheKey)
-{
+TEST_P(Closing, PutsTheScreenBackAndHandsOverTheKey) {
     const CloseCase& c = GetParam();
     e.last_key = 77;
     // Palette entry 252 pulses in object mode; a window makes it white.
@@ -184,7 +181,8 @@ TEST_P(Closing, PutsTheScreenBackAndHandsOverTheKey)
             open_at_poll.push_back(pixel(12, 12) == 254 && pixel(11, 11) == 253);
             action();
         });
-    open(c.window, [] {}, closing);
+    open(
+        c.window, [] {}, closing);
 
     EXPECT_TRUE(user.finished());  // nothing closed it early
     EXPECT_TRUE(screen_is(before));
@@ -203,8 +201,7 @@ TEST_P(Closing, PutsTheScreenBackAndHandsOverTheKey)
     EXPECT_TRUE(platform::driver_pointer_visible());
 }
 
-std::vector<std::function<void()>> click()
-{
+std::vector<std::function<void()>> click() {
     // Held over several polls: the window stays until the button is let go.
     return {hand::buttons(1), hand::nothing(), hand::nothing(),
             hand::buttons(3), hand::nothing(), hand::buttons(0)};
@@ -215,15 +212,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloseCase{"status_plain_key", status_window, {hand::key('o')}, 'o', 0},
         // The loop goes on with the scan code at once.
-        CloseCase{"status_extended_key", status_window,
-                  {hand::extended(platform::scan::f10)}, 0, 1},
+        CloseCase{"status_extended_key", status_window, {hand::extended(platform::scan::f10)}, 0, 1},
         CloseCase{"status_click", status_window, click(), 77, 0},
-        CloseCase{"status_right_button", status_window,
-                  {hand::buttons(2), hand::nothing(), hand::buttons(0)}, 77, 0},
+        CloseCase{"status_right_button",
+                  status_window,
+                  {hand::buttons(2), hand::nothing(), hand::buttons(0)},
+                  77,
+                  0},
         CloseCase{"help_plain_key", help_window, {hand::key('S')}, 'S', 0},
         // The scan code goes with its 0; Delete's 83 is no "S" at the next look.
-        CloseCase{"help_extended_key", help_window,
-                  {hand::extended(platform::scan::del)}, 0, 0},
+        CloseCase{"help_extended_key", help_window, {hand::extended(platform::scan::del)}, 0, 0},
         CloseCase{"help_click", help_window, click(), 77, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

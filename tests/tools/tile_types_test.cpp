@@ -22,8 +22,7 @@ void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.name; }
 
 class TileTypeTest : public WindowsTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowsTest::SetUp();
         e.mode = mode_pick;
         e.left_tile = 3;
@@ -32,14 +31,12 @@ protected:
         e.tile_types[9 - 1] = 6;
     }
 
-    void type(const std::string& text)
-    {
+    void type(const std::string& text) {
         for (const char c : text) user.act(hand::key(static_cast<std::uint8_t>(c)));
     }
 
     // The bar as it should look: the field cleared and the number written over it.
-    std::vector<std::uint8_t> expected_bar(const std::vector<std::uint8_t>& before, int y, int shown)
-    {
+    std::vector<std::uint8_t> expected_bar(const std::vector<std::uint8_t>& before, int y, int shown) {
         Page picture = nullptr;
         alloc_page(picture);
         std::memcpy(picture, before.data(), page_bytes);
@@ -60,8 +57,7 @@ protected:
 
 class TileTypeCases : public TileTypeTest, public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(TileTypeCases, ClickRowChoosesTheTileAndOnly0To200Stay)
-{
+TEST_P(TileTypeCases, ClickRowChoosesTheTileAndOnly0To200Stay) {
     const TypeCase& c = GetParam();
     const std::vector<std::uint8_t> before = screen();
     point(120, c.mouse_y, 1);
@@ -97,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"lower_field_keeps_its_old_type", 185, "300\r", true, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TileTypeTest, TileOutsideTheTableChangesNothingAndShowsZero)
-{
+TEST_F(TileTypeTest, TileOutsideTheTableChangesNothingAndShowsZero) {
     for (const std::uint16_t tile : {std::uint16_t{0}, std::uint16_t{201}, std::uint16_t{65535}}) {
         SCOPED_TRACE(tile);
         e.left_tile = tile;

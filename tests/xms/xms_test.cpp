@@ -28,8 +28,7 @@ struct RecordingDriver {
 
     static RecordingDriver* active;
 
-    static void call(platform::XmsRegisters& regs, const std::uint8_t* move_record)
-    {
+    static void call(platform::XmsRegisters& regs, const std::uint8_t* move_record) {
         RecordingDriver& d = *active;
         RecordedCall recorded{regs, {}};
         if (move_record != nullptr) {
@@ -50,9 +49,7 @@ struct RecordingDriver {
                 regs.dx = d.next_handle++;
             }
             break;
-        default:
-            regs.ax = 1;
-            break;
+        default: regs.ax = 1; break;
         }
     }
 };
@@ -61,23 +58,20 @@ RecordingDriver* RecordingDriver::active = nullptr;
 
 class XmsDriverCalls : public PlatformTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlatformTest::SetUp();
         RecordingDriver::active = &driver;
         xms_set_driver_call(&RecordingDriver::call);
         xms_init_driver();
         editor() = EditorState{};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         release_screen_buffers();
         xms_set_driver_call(nullptr);
         RecordingDriver::active = nullptr;
         PlatformTest::TearDown();
     }
-    std::vector<RecordedCall> calls_of(std::uint8_t function) const
-    {
+    std::vector<RecordedCall> calls_of(std::uint8_t function) const {
         std::vector<RecordedCall> found;
         for (const RecordedCall& call : driver.calls) {
             if ((call.in.ax >> 8) == function) found.push_back(call);
@@ -87,21 +81,18 @@ protected:
     RecordingDriver driver;
 };
 
-TEST(XmsMoveRecord, IsSixteenLittleEndianBytesInFieldOrder)
-{
+TEST(XmsMoveRecord, IsSixteenLittleEndianBytesInFieldOrder) {
     const XmsMoveBytes bytes = encode_move_record({0x04030201, 0x0605, 0x0A090807, 0x0C0B, 0x100F0E0D});
     const XmsMoveBytes expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     EXPECT_EQ(bytes, expected);
 }
 
-TEST(XmsMoveRecord, VisiblePageIsSegmentA000OffsetZero)
-{
+TEST(XmsMoveRecord, VisiblePageIsSegmentA000OffsetZero) {
     EXPECT_EQ(real_mode_address(0xA000, 0), 0xA0000000u);
     EXPECT_EQ(real_mode_address(0x1234, 0x5678), 0x12345678u);
 }
 
-TEST_F(XmsDriverCalls, ScreenSaveAndRestoreMoveTheWholePageWithOneRecordEach)
-{
+TEST_F(XmsDriverCalls, ScreenSaveAndRestoreMoveTheWholePageWithOneRecordEach) {
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     ASSERT_EQ(editor().xms_present, 1);
     driver.calls.clear();
@@ -120,8 +111,7 @@ TEST_F(XmsDriverCalls, ScreenSaveAndRestoreMoveTheWholePageWithOneRecordEach)
     EXPECT_EQ(moves[1].record, restore);
 }
 
-TEST_F(XmsDriverCalls, SetUpAllocatesThreeBlocksOf64KAndReleaseFreesThemInOrder)
-{
+TEST_F(XmsDriverCalls, SetUpAllocatesThreeBlocksOf64KAndReleaseFreesThemInOrder) {
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     const auto allocations = calls_of(0x09);
     ASSERT_EQ(allocations.size(), 3u);
@@ -137,8 +127,7 @@ TEST_F(XmsDriverCalls, SetUpAllocatesThreeBlocksOf64KAndReleaseFreesThemInOrder)
 
 // The driver refusing the blocks after the size test passed: the editor still
 // counts extended memory as present, but no copy may touch a block it never got.
-TEST_F(XmsDriverCalls, BlocksThatWereNotObtainedAreNeverMovedOrFreed)
-{
+TEST_F(XmsDriverCalls, BlocksThatWereNotObtainedAreNeverMovedOrFreed) {
     driver.fail_allocations = true;
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     EXPECT_EQ(editor().xms_present, 1);
@@ -151,8 +140,7 @@ TEST_F(XmsDriverCalls, BlocksThatWereNotObtainedAreNeverMovedOrFreed)
     EXPECT_TRUE(driver.calls.empty());
 }
 
-TEST_F(XmsDriverCalls, BlockNumbersOutsideOneToThreeMoveNothing)
-{
+TEST_F(XmsDriverCalls, BlockNumbersOutsideOneToThreeMoveNothing) {
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     driver.calls.clear();
     for (int k : {-1, 0, 4, 1000}) {
@@ -162,8 +150,7 @@ TEST_F(XmsDriverCalls, BlockNumbersOutsideOneToThreeMoveNothing)
     EXPECT_TRUE(driver.calls.empty());
 }
 
-TEST_F(XmsDriverCalls, ResultsFollowTheDriversSuccessBits)
-{
+TEST_F(XmsDriverCalls, ResultsFollowTheDriversSuccessBits) {
     // The recording driver answers the query with largest 500, total 700.
     std::uint16_t largest = 1, total = 2;
     EXPECT_EQ(xms_query_free(largest, total), 0);
@@ -179,8 +166,7 @@ TEST_F(XmsDriverCalls, ResultsFollowTheDriversSuccessBits)
 // Over the platform's own driver: the screen comes back byte for byte.
 class ScreenCopies : public PlatformTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlatformTest::SetUp();
         xms_init_driver();
         editor() = EditorState{};
@@ -188,14 +174,12 @@ protected:
         set_vga_mode();
         platform::clear_text();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         release_screen_buffers();
         free_page(editor().backdrop_page);
         PlatformTest::TearDown();
     }
-    static void draw_pattern(int seed)
-    {
+    static void draw_pattern(int seed) {
         std::uint8_t* screen = platform::screen_page();
         for (int i = 0; i < platform::page_size; ++i) {
             screen[i] = static_cast<std::uint8_t>((i * 7 + seed) & 0xFF);
@@ -203,8 +187,7 @@ protected:
     }
 };
 
-TEST_F(ScreenCopies, ExtendedMemoryBlocksHoldSeparateScreens)
-{
+TEST_F(ScreenCopies, ExtendedMemoryBlocksHoldSeparateScreens) {
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     ASSERT_EQ(editor().xms_present, 1);
     std::vector<std::uint8_t> first(platform::page_size), second(platform::page_size);
@@ -223,8 +206,7 @@ TEST_F(ScreenCopies, ExtendedMemoryBlocksHoldSeparateScreens)
     EXPECT_EQ(std::memcmp(platform::screen_page(), second.data(), second.size()), 0);
 }
 
-TEST_F(ScreenCopies, WithoutExtendedMemoryTheBackdropPageHoldsTheScreen)
-{
+TEST_F(ScreenCopies, WithoutExtendedMemoryTheBackdropPageHoldsTheScreen) {
     alloc_page(editor().backdrop_page);
     std::vector<std::uint8_t> saved(platform::page_size);
     draw_pattern(5);
@@ -235,8 +217,7 @@ TEST_F(ScreenCopies, WithoutExtendedMemoryTheBackdropPageHoldsTheScreen)
     EXPECT_EQ(std::memcmp(platform::screen_page(), saved.data(), saved.size()), 0);
 }
 
-TEST_F(ScreenCopies, ReportPausesFourHundredThenAThousandMilliseconds)
-{
+TEST_F(ScreenCopies, ReportPausesFourHundredThenAThousandMilliseconds) {
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     EXPECT_EQ(backend.now_ms, 1400u);
     EXPECT_NE(platform::text_row(1).find("XMS Detected......."), std::string::npos);
@@ -248,8 +229,7 @@ public:
     NoXmsDriver() { settings.xms_driver = false; }
 };
 
-TEST_F(NoXmsDriver, ReportIsTwoLinesAndNothingIsAllocated)
-{
+TEST_F(NoXmsDriver, ReportIsTwoLinesAndNothingIsAllocated) {
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
     EXPECT_FALSE(xms_driver_found());
     EXPECT_EQ(editor().xms_present, 0);

@@ -21,38 +21,26 @@ namespace {
 
 // The code page 437 characters as Unicode code points (0 = blank).
 constexpr std::uint32_t cp437[256] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
+    0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193,
+    0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026,
+    0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033,
+    0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x0040,
+    0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D,
+    0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A,
+    0x005B, 0x005C, 0x005D, 0x005E, 0x005F, 0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074,
+    0x0075, 0x0076, 0x0077, 0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302, 0x00C7, 0x00FC,
+    0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
+    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
+    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF,
+    0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561,
+    0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C,
+    0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584,
+    0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398,
+    0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7,
+    0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
 // Look-alikes tried when a font lacks the exact code point.
@@ -71,8 +59,8 @@ struct Font {
 };
 
 std::uint32_t read_le32(const std::vector<std::uint8_t>& data, std::size_t at) {
-    return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
-           std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
+    return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16 |
+           std::uint32_t(data[at + 3]) << 24;
 }
 
 // Decodes one UTF-8 sequence at `at`; advances `at`. Broken bytes yield nothing.
@@ -81,10 +69,17 @@ std::optional<std::uint32_t> next_utf8(const std::vector<std::uint8_t>& data, st
     int more = 0;
     std::uint32_t cp = 0;
     if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) { more = 1; cp = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { more = 2; cp = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { more = 3; cp = lead & 0x07; }
-    else return std::nullopt;
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        cp = lead & 0x07;
+    } else
+        return std::nullopt;
     for (int i = 0; i < more; ++i) {
         if (at >= data.size() || (data[at] & 0xC0) != 0x80) return std::nullopt;
         cp = cp << 6 | (data[at++] & 0x3F);
@@ -94,9 +89,7 @@ std::optional<std::uint32_t> next_utf8(const std::vector<std::uint8_t>& data, st
 
 // The first glyph that names a code point keeps it; combining sequences
 // (after the sequence marker) are skipped by the callers.
-void note(Font& font, std::uint32_t cp, std::uint32_t glyph) {
-    font.glyph_of.emplace(cp, glyph);
-}
+void note(Font& font, std::uint32_t cp, std::uint32_t glyph) { font.glyph_of.emplace(cp, glyph); }
 
 std::optional<Font> read_psf1(const std::vector<std::uint8_t>& data) {
     if (data.size() < 4) return std::nullopt;
@@ -117,8 +110,10 @@ std::optional<Font> read_psf1(const std::vector<std::uint8_t>& data) {
                 const std::uint32_t u = data[at] | data[at + 1] << 8;
                 at += 2;
                 if (u == 0xFFFF) break;
-                if (u == 0xFFFE) in_sequence = true;
-                else if (!in_sequence) note(font, u, g);
+                if (u == 0xFFFE)
+                    in_sequence = true;
+                else if (!in_sequence)
+                    note(font, u, g);
             }
         }
     }
@@ -146,8 +141,15 @@ std::optional<Font> read_psf2(const std::vector<std::uint8_t>& data) {
             bool in_sequence = false;
             while (at < data.size()) {
                 const std::uint8_t b = data[at];
-                if (b == 0xFF) { ++at; break; }
-                if (b == 0xFE) { ++at; in_sequence = true; continue; }
+                if (b == 0xFF) {
+                    ++at;
+                    break;
+                }
+                if (b == 0xFE) {
+                    ++at;
+                    in_sequence = true;
+                    continue;
+                }
                 const auto cp = next_utf8(data, at);
                 if (cp && !in_sequence) note(font, *cp, g);
             }
@@ -158,8 +160,7 @@ std::optional<Font> read_psf2(const std::vector<std::uint8_t>& data) {
 
 std::optional<Font> read_psf(const std::vector<std::uint8_t>& data) {
     if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04) return read_psf1(data);
-    if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A &&
-        data[3] == 0x86)
+    if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A && data[3] == 0x86)
         return read_psf2(data);
     return std::nullopt;
 }
@@ -167,8 +168,7 @@ std::optional<Font> read_psf(const std::vector<std::uint8_t>& data) {
 std::optional<std::uint32_t> glyph_for(const Font& font, std::uint32_t cp) {
     if (auto it = font.glyph_of.find(cp); it != font.glyph_of.end()) return it->second;
     if (auto alt = look_alikes.find(cp); alt != look_alikes.end())
-        if (auto it = font.glyph_of.find(alt->second); it != font.glyph_of.end())
-            return it->second;
+        if (auto it = font.glyph_of.find(alt->second); it != font.glyph_of.end()) return it->second;
     // A font without a Unicode table is taken to be laid out in code page order.
     if (font.glyph_of.empty() && cp < 128) return cp;
     return std::nullopt;
@@ -197,8 +197,10 @@ int main(int argc, char** argv) {
     }
     const std::string kind = argv[1];
     Target target{};
-    if (kind == "8x8") target = {8, 128, "kit/text.h", nullptr};
-    else if (kind == "8x16") target = {16, 256, "platform/font_8x16.h", "platform"};
+    if (kind == "8x8")
+        target = {8, 128, "kit/text.h", nullptr};
+    else if (kind == "8x16")
+        target = {16, 256, "platform/font_8x16.h", "platform"};
     else {
         std::fprintf(stderr, "font-gen: size must be 8x8 or 8x16\n");
         return 2;
@@ -212,8 +214,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (font->width != 8 || font->height != target.height || font->glyph_bytes != target.height) {
-        std::fprintf(stderr, "font-gen: %s is %ux%u, wanted %s\n", argv[2], font->width,
-                     font->height, kind.c_str());
+        std::fprintf(stderr, "font-gen: %s is %ux%u, wanted %s\n", argv[2], font->width, font->height,
+                     kind.c_str());
         return 1;
     }
 
@@ -223,12 +225,10 @@ int main(int argc, char** argv) {
         << "\n// (/usr/share/consolefonts/, Debian package console-setup-linux):\n"
         << "//   gzip -dc /usr/share/consolefonts/" << origin << " > /tmp/font.psf\n"
         << "//   tessellor-font-gen " << kind << " /tmp/font.psf " << argv[3] << " " << origin << "\n"
-        << "// Codes 0.." << target.count - 1
-        << " in code page 437; shapes the font lacks are blank.\n"
+        << "// Codes 0.." << target.count - 1 << " in code page 437; shapes the font lacks are blank.\n"
         << "#include \"" << target.include << "\"\n\n";
     if (target.name_space) out << "namespace " << target.name_space << " {\n\n";
-    out << "namespace {\n\nconst std::uint8_t glyphs[" << target.count << " * " << target.height
-        << "] = {\n";
+    out << "namespace {\n\nconst std::uint8_t glyphs[" << target.count << " * " << target.height << "] = {\n";
     int missing = 0;
     for (std::uint32_t code = 0; code < target.count; ++code) {
         const std::uint32_t cp = cp437[code];
@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "font-gen: cannot write %s\n", argv[3]);
         return 1;
     }
-    std::fprintf(stderr, "font-gen: wrote %s (%d shapes missing from the font, left blank)\n",
-                 argv[3], missing);
+    std::fprintf(stderr, "font-gen: wrote %s (%d shapes missing from the font, left blank)\n", argv[3],
+                 missing);
     return 0;
 }

@@ -10,12 +10,24 @@ namespace make_data {
 // Colour families of the sample palette: 16 shades each, darkest first,
 // from entry 16 on; entries 1..15 are greys, 240..251 single colours.
 enum Family : int {
-    grass, forest, water, sand, wood, dirt, red, stone, straw, slate, purple, pink, yellow, skin,
+    grass,
+    forest,
+    water,
+    sand,
+    wood,
+    dirt,
+    red,
+    stone,
+    straw,
+    slate,
+    purple,
+    pink,
+    yellow,
+    skin,
     family_count
 };
-constexpr std::uint8_t ice_light = 240, ice = 241, lava_dark = 242, lava = 243, lava_bright = 244,
-                       snow = 245, white = 246, deep_water = 247, teal = 248, brick = 249,
-                       brick_dark = 250, gold = 251;
+constexpr std::uint8_t ice_light = 240, ice = 241, lava_dark = 242, lava = 243, lava_bright = 244, snow = 245,
+                       white = 246, deep_water = 247, teal = 248, brick = 249, brick_dark = 250, gold = 251;
 
 inline std::uint8_t shade(Family family, int k) {
     if (k < 0) k = 0;
@@ -39,8 +51,14 @@ inline void line(Image& img, int x1, int y1, int x2, int y2, std::uint8_t colour
         img.set(x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 inline void disc(Image& img, double cx, double cy, double r, std::uint8_t colour) {
@@ -59,8 +77,8 @@ inline void ellipse(Image& img, double cx, double cy, double rx, double ry, std:
 }
 // A ball lit from the upper left: shades base-4 .. base+3 of the family, with
 // a little dither so foliage and stones look rough.
-inline void shaded_ball(Image& img, double cx, double cy, double rx, double ry, Family family,
-                        int base, Random& rng) {
+inline void shaded_ball(Image& img, double cx, double cy, double rx, double ry, Family family, int base,
+                        Random& rng) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;

@@ -35,11 +35,15 @@ void pad_cell(int x, int y, int dx, int dy) {
         // A triangle of three rows pointing along the direction.
         for (int k = 0; k < 3; ++k) {
             int tip = 2 - k;
-            if (dy != 0) draw_line(cx - k, cy + dy * tip - dy, cx + k, cy + dy * tip - dy);
-            else draw_line(cx + dx * tip - dx, cy - k, cx + dx * tip - dx, cy + k);
+            if (dy != 0)
+                draw_line(cx - k, cy + dy * tip - dy, cx + k, cy + dy * tip - dy);
+            else
+                draw_line(cx + dx * tip - dx, cy - k, cx + dx * tip - dx, cy + k);
         }
-        if (dy != 0) put_pixel(cx, cy - dy * 2, 0);
-        else put_pixel(cx - dx * 2, cy, 0);
+        if (dy != 0)
+            put_pixel(cx, cy - dy * 2, 0);
+        else
+            put_pixel(cx - dx * 2, cy, 0);
         return;
     }
     // Diagonal: a corner of three pixels each way and a short shaft.

@@ -10,8 +10,7 @@ void begin_picture();
 Image cut_picture(int x1, int y1, int x2, int y2);
 
 // A bevelled box without the black ring: light top and left, dark bottom and right.
-void bevel_box(int x1, int y1, int x2, int y2, std::uint8_t light, std::uint8_t face,
-               std::uint8_t shadow);
+void bevel_box(int x1, int y1, int x2, int y2, std::uint8_t light, std::uint8_t face, std::uint8_t shadow);
 // A frame sunk into the face: dark top and left, light bottom and right.
 void sunken_frame(int x1, int y1, int x2, int y2);
 // Text centred between x1 and x2, glyph pixels only.

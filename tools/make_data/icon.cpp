@@ -36,7 +36,8 @@ void draw(Image& icon, const Image& image, int x0, int y0, bool transparent) {
 bool write_icon(const std::string& path, const std::string& map_path, const std::vector<Image>& tiles,
                 const std::vector<Image>& objects, const Palette& palette, int column, int row) {
     std::ifstream in(map_path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     const formats::ReadResult<formats::MapFile> map = formats::read_map(bytes);
     if (!map) return false;
 
@@ -45,7 +46,8 @@ bool write_icon(const std::string& path, const std::string& map_path, const std:
         for (int c = 0; c < icon_cells; ++c) {
             if (column + c > map->width || row + r > map->height) continue;
             const int tile = map->cell(column + c, row + r);
-            if (tile >= 1 && tile <= static_cast<int>(tiles.size())) draw(icon, tiles[tile - 1], c * 16, r * 16, false);
+            if (tile >= 1 && tile <= static_cast<int>(tiles.size()))
+                draw(icon, tiles[tile - 1], c * 16, r * 16, false);
         }
     const int x0 = (column - 1) * 16, y0 = (row - 1) * 16;
     for (const formats::ObjectRecord& record : map->objects)

@@ -32,14 +32,16 @@ Image sheet(const std::vector<Image>& images, int columns, int cell_w, int cell_
 }
 
 // The sample map as PLOT mode would show it with the objects drawn over it.
-Image map_picture(const formats::MapFile& map, const std::vector<Image>& tiles, const std::vector<Image>& objects) {
+Image map_picture(const formats::MapFile& map, const std::vector<Image>& tiles,
+                  const std::vector<Image>& objects) {
     Image out(map.width * 16, map.height * 16);
     for (int r = 1; r <= map.height; ++r)
         for (int c = 1; c <= map.width; ++c) {
             int n = map.cell(c, r);
             if (n < 1 || n > static_cast<int>(tiles.size())) continue;
             for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) out.set((c - 1) * 16 + x, (r - 1) * 16 + y, tiles[n - 1].at(x, y));
+                for (int x = 0; x < 16; ++x)
+                    out.set((c - 1) * 16 + x, (r - 1) * 16 + y, tiles[n - 1].at(x, y));
         }
     for (const formats::ObjectRecord& record : map.objects) {
         if (record.image == 0 || record.image > objects.size()) continue;
@@ -57,7 +59,8 @@ void paste(Image& out, const Image& image, int x0, int y0) {
 }
 
 // What the editor shows in PLOT mode over the sample map, with both bars.
-Image screen_picture(const Image& top, const Image& bottom, const Image& map, const std::vector<Image>& tiles) {
+Image screen_picture(const Image& top, const Image& bottom, const Image& map,
+                     const std::vector<Image>& tiles) {
     Image out(320, 200);
     paste(out, top, 0, 0);
     const int view_x = 18 * 16, view_y = 13 * 16;
@@ -118,17 +121,20 @@ int main(int argc, char** argv) {
         const Bytes map_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const formats::ReadResult<formats::MapFile> read = formats::read_map(map_bytes);
         if (!read) {
-            std::fprintf(stderr, "tessellor-make-data: the sample map reads back refused: %s\n", read.refusal.c_str());
+            std::fprintf(stderr, "tessellor-make-data: the sample map reads back refused: %s\n",
+                         read.refusal.c_str());
             return 1;
         }
         const formats::MapFile& sample = *read;
         const Palette ui = interface_palette();
         ok = write_png(dir + "topbar.png", top, ui, 3) && write_png(dir + "botbar.png", bottom, ui, 3) &&
-             write_png(dir + "tesselor.png", title, title_palette(), 2) && write_png(dir + "edit.png", panel, ui, 3) &&
+             write_png(dir + "tesselor.png", title, title_palette(), 2) &&
+             write_png(dir + "edit.png", panel, ui, 3) &&
              write_png(dir + "tiles.png", sheet(tiles, 20, 18, 18, 0), ui, 2) &&
              write_png(dir + "objects.png", sheet(objects, 8, 50, 50, 254), ui, 2) &&
              write_png(dir + "demo_map.png", map_picture(sample, tiles, objects), ui, 1) &&
-             write_png(dir + "screen.png", screen_picture(top, bottom, map_picture(sample, tiles, objects), tiles), ui, 2);
+             write_png(dir + "screen.png",
+                       screen_picture(top, bottom, map_picture(sample, tiles, objects), tiles), ui, 2);
         if (!ok) std::fprintf(stderr, "tessellor-make-data: cannot write the PNG pictures\n");
     }
     return ok ? 0 : 1;

@@ -35,7 +35,8 @@ void person(Image& i, Random&, const Look& look) {
         fill_rect(i, 4, 29, 7, 30, shade(wood, 3));
         fill_rect(i, 9, 29, 12, 30, shade(wood, 3));
     } else {
-        for (int y = 20; y <= 29; ++y) fill_rect(i, 5 - (y - 20) / 4, y, 11 + (y - 20) / 4, y, shade(look.body, 9));
+        for (int y = 20; y <= 29; ++y)
+            fill_rect(i, 5 - (y - 20) / 4, y, 11 + (y - 20) / 4, y, shade(look.body, 9));
         fill_rect(i, 5, 30, 6, 30, shade(wood, 3));
         fill_rect(i, 10, 30, 11, 30, shade(wood, 3));
     }
@@ -68,10 +69,11 @@ void person(Image& i, Random&, const Look& look) {
     outline(i, ink);
 }
 
-void four_legged(Image& i, Random& r, std::uint8_t body, std::uint8_t belly, std::uint8_t head,
-                 bool spots, bool woolly) {
+void four_legged(Image& i, Random& r, std::uint8_t body, std::uint8_t belly, std::uint8_t head, bool spots,
+                 bool woolly) {
     int w = i.width;
-    for (int lx : {3, 6, w - 8, w - 5}) fill_rect(i, lx, 10, lx + 1, 14, head == white ? grey(3) : shade(wood, 3));
+    for (int lx : {3, 6, w - 8, w - 5})
+        fill_rect(i, lx, 10, lx + 1, 14, head == white ? grey(3) : shade(wood, 3));
     if (woolly) {
         for (int k = 0; k < 9; ++k) disc(i, 4 + (k % 5) * 3.2, 5 + (k / 5) * 3.5, 2.6, white);
         for (int k = 0; k < 6; ++k) i.set(3 + r.below(w - 8), 3 + r.below(7), snow);
@@ -90,13 +92,17 @@ void four_legged(Image& i, Random& r, std::uint8_t body, std::uint8_t belly, std
 
 std::vector<ObjectDef> object_catalogue() {
     std::vector<ObjectDef> o;
-    o.push_back({"villager", 16, 32, [](Image& i, Random& r) { person(i, r, {shade(wood, 5), slate, shade(wood, 4)}); }});
+    o.push_back({"villager", 16, 32, [](Image& i, Random& r) {
+                     person(i, r, {shade(wood, 5), slate, shade(wood, 4)});
+                 }});
     o.push_back({"knight", 16, 32, [](Image& i, Random& r) {
                      person(i, r, {0, stone, grey(8), false, true});
                      fill_rect(i, 13, 4, 13, 20, grey(14));
                      fill_rect(i, 12, 17, 14, 17, gold);
                  }});
-    o.push_back({"girl", 16, 32, [](Image& i, Random& r) { person(i, r, {shade(straw, 10), red, 0, true}); }});
+    o.push_back({"girl", 16, 32, [](Image& i, Random& r) {
+                     person(i, r, {shade(straw, 10), red, 0, true});
+                 }});
     o.push_back({"elder", 16, 32, [](Image& i, Random& r) {
                      person(i, r, {grey(13), purple, 0, true, false, true});
                      line(i, 15, 8, 15, 31, shade(wood, 7));
@@ -105,7 +111,9 @@ std::vector<ObjectDef> object_catalogue() {
                      person(i, r, {shade(dirt, 4), grass, shade(slate, 5)});
                      fill_rect(i, 3, 1, 13, 2, shade(straw, 10));
                  }});
-    o.push_back({"merchant", 16, 32, [](Image& i, Random& r) { person(i, r, {grey(3), yellow, shade(wood, 5)}); }});
+    o.push_back({"merchant", 16, 32, [](Image& i, Random& r) {
+                     person(i, r, {grey(3), yellow, shade(wood, 5)});
+                 }});
     o.push_back({"barrel", 16, 16, [](Image& i, Random&) {
                      for (int y = 1; y < 16; ++y) {
                          int bulge = (y > 3 && y < 12) ? 1 : 0;
@@ -146,7 +154,8 @@ std::vector<ObjectDef> object_catalogue() {
     o.push_back({"rowboat", 32, 16, [](Image& i, Random&) {
                      for (int y = 6; y < 14; ++y) {
                          int inset = (y - 6) / 2;
-                         fill_rect(i, 1 + inset + (y < 8 ? 0 : 0), y, 30 - inset, y, shade(wood, y < 8 ? 11 : 7));
+                         fill_rect(i, 1 + inset + (y < 8 ? 0 : 0), y, 30 - inset, y,
+                                   shade(wood, y < 8 ? 11 : 7));
                      }
                      fill_rect(i, 4, 7, 27, 9, shade(wood, 4));
                      line(i, 10, 7, 10, 9, shade(wood, 9)), line(i, 20, 7, 20, 9, shade(wood, 9));
@@ -164,8 +173,10 @@ std::vector<ObjectDef> object_catalogue() {
                      fill_rect(i, 15, 1, 19, 3, shade(yellow, 11));
                      outline(i, ink);
                  }});
-    o.push_back({"cow", 24, 16, [](Image& i, Random& r) { four_legged(i, r, white, snow, white, true, false); }});
-    o.push_back({"sheep", 24, 16, [](Image& i, Random& r) { four_legged(i, r, white, white, grey(4), false, true); }});
+    o.push_back(
+        {"cow", 24, 16, [](Image& i, Random& r) { four_legged(i, r, white, snow, white, true, false); }});
+    o.push_back({"sheep", 24, 16,
+                 [](Image& i, Random& r) { four_legged(i, r, white, white, grey(4), false, true); }});
     o.push_back({"horse", 32, 24, [](Image& i, Random&) {
                      for (int lx : {5, 9, 21, 25}) fill_rect(i, lx, 14, lx + 1, 22, shade(wood, 4));
                      ellipse(i, 15, 11, 12, 5, shade(wood, 8));
@@ -177,8 +188,11 @@ std::vector<ObjectDef> object_catalogue() {
                      line(i, 3, 8, 1, 16, shade(wood, 3));
                      outline(i, ink);
                  }});
-    o.push_back({"dog", 16, 16, [](Image& i, Random& r) { four_legged(i, r, shade(wood, 9), shade(wood, 12), shade(wood, 9), false, false); }});
-    o.push_back({"cat", 16, 16, [](Image& i, Random& r) { four_legged(i, r, grey(9), grey(12), grey(9), false, false); }});
+    o.push_back({"dog", 16, 16, [](Image& i, Random& r) {
+                     four_legged(i, r, shade(wood, 9), shade(wood, 12), shade(wood, 9), false, false);
+                 }});
+    o.push_back({"cat", 16, 16,
+                 [](Image& i, Random& r) { four_legged(i, r, grey(9), grey(12), grey(9), false, false); }});
     o.push_back({"chicken", 16, 16, [](Image& i, Random&) {
                      ellipse(i, 7, 9, 5, 4, white);
                      disc(i, 11, 5, 2.5, white);
@@ -218,11 +232,14 @@ std::vector<ObjectDef> object_catalogue() {
                      outline(i, ink);
                  }});
     o.push_back({"market_stall", 32, 32, [](Image& i, Random&) {
-                     for (int x = 0; x < 32; ++x) fill_rect(i, x, 2, x, 10, ((x / 4) % 2) ? white : shade(red, 10));
-                     for (int x = 0; x < 32; x += 4) disc(i, x + 2, 10.5, 2, ((x / 4) % 2) ? white : shade(red, 10));
+                     for (int x = 0; x < 32; ++x)
+                         fill_rect(i, x, 2, x, 10, ((x / 4) % 2) ? white : shade(red, 10));
+                     for (int x = 0; x < 32; x += 4)
+                         disc(i, x + 2, 10.5, 2, ((x / 4) % 2) ? white : shade(red, 10));
                      fill_rect(i, 2, 11, 3, 30, shade(wood, 6)), fill_rect(i, 28, 11, 29, 30, shade(wood, 6));
                      fill_rect(i, 1, 20, 30, 24, shade(wood, 10));
-                     for (int k = 0; k < 6; ++k) disc(i, 5 + k * 4.3, 18.5, 1.8, k % 2 ? shade(grass, 10) : lava);
+                     for (int k = 0; k < 6; ++k)
+                         disc(i, 5 + k * 4.3, 18.5, 1.8, k % 2 ? shade(grass, 10) : lava);
                      fill_rect(i, 2, 25, 29, 29, shade(wood, 6));
                      outline(i, ink);
                  }});
@@ -272,13 +289,15 @@ std::vector<ObjectDef> object_catalogue() {
                      }
                      fill_rect(i, 13, 38, 18, 46, shade(wood, 6));
                      fill_rect(i, 14, 24, 17, 28, shade(slate, 5));
-                     for (int y = 10; y < 18; ++y) fill_rect(i, 16 - (y - 10), y, 16 + (y - 10), y, shade(red, 8));
+                     for (int y = 10; y < 18; ++y)
+                         fill_rect(i, 16 - (y - 10), y, 16 + (y - 10), y, shade(red, 8));
                      for (int k = 0; k < 4; ++k) {
                          int dx = (k == 0) - (k == 1), dy = (k == 2) - (k == 3);
                          for (int s = 2; s < 15; ++s) {
                              int x = 16 + dx * s + dy * 0, y = 14 + dy * s;
                              i.set(x, y, shade(wood, 4));
-                             i.set(x + dy * 1 + (dx == 0 ? 0 : 0) + (dy != 0 ? 1 : 0), y + (dx != 0 ? 1 : 0), shade(straw, 12));
+                             i.set(x + dy * 1 + (dx == 0 ? 0 : 0) + (dy != 0 ? 1 : 0), y + (dx != 0 ? 1 : 0),
+                                   shade(straw, 12));
                              i.set(x + (dy != 0 ? 2 : 0), y + (dx != 0 ? 2 : 0), shade(straw, 12));
                          }
                      }
@@ -286,7 +305,8 @@ std::vector<ObjectDef> object_catalogue() {
                      outline(i, ink);
                  }});
     o.push_back({"treasure", 16, 16, [](Image& i, Random& r) {
-                     for (int k = 0; k < 14; ++k) disc(i, 3 + r.below(10), 8 + r.below(6), 1.6, k % 3 ? gold : shade(yellow, 14));
+                     for (int k = 0; k < 14; ++k)
+                         disc(i, 3 + r.below(10), 8 + r.below(6), 1.6, k % 3 ? gold : shade(yellow, 14));
                      disc(i, 8, 6, 2, shade(red, 11));
                      i.set(7, 5, white);
                      outline(i, ink);

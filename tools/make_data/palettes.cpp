@@ -47,7 +47,8 @@ Palette tile_palette() {
                 r = base.r * t, g = base.g * t, b = base.b * t;
             } else {
                 double t = (k - 11) / 6.0;
-                r = base.r + (63 - base.r) * t, g = base.g + (63 - base.g) * t, b = base.b + (63 - base.b) * t;
+                r = base.r + (63 - base.r) * t, g = base.g + (63 - base.g) * t,
+                b = base.b + (63 - base.b) * t;
             }
             int index = shade(static_cast<Family>(f), k);
             p[index * 3] = clamp63(r), p[index * 3 + 1] = clamp63(g), p[index * 3 + 2] = clamp63(b);

@@ -72,8 +72,10 @@ void shape_island(Builder& b) {
             double angle = std::atan2(dy, dx);
             double edge = 1.0 + 0.10 * std::sin(angle * 3 + 0.5) + 0.06 * std::sin(angle * 7 + 2.0);
             double d = std::sqrt(dx * dx + dy * dy);
-            if (d < edge - 0.14) b.g(c, r) = meadow;
-            else if (d < edge) b.g(c, r) = beach_sand;
+            if (d < edge - 0.14)
+                b.g(c, r) = meadow;
+            else if (d < edge)
+                b.g(c, r) = beach_sand;
         }
     // A pond in the north-east meadow.
     for (int r = 8; r <= 13; ++r)
@@ -94,7 +96,8 @@ void shape_island(Builder& b) {
             if (b.g(c, r) == meadow)
                 for (int dr = -1; dr <= 1; ++dr)
                     for (int dc = -1; dc <= 1; ++dc)
-                        if (b.ground_at(c + dc, r + dr) == sea && b.inside(c + dc, r + dr)) b.g(c + dc, r + dr) = beach_sand;
+                        if (b.ground_at(c + dc, r + dr) == sea && b.inside(c + dc, r + dr))
+                            b.g(c + dc, r + dr) = beach_sand;
     smooth(b, sea, beach_sand, is_land);
     smooth(b, beach_sand, meadow, is_meadow);
 }
@@ -121,26 +124,35 @@ void lay_ground(Builder& b) {
                 break;
             default: {
                 int roll = rng.below(100);
-                b.t(c, r) = roll < 40 ? "grass1" : roll < 65 ? "grass2" : roll < 80 ? "grass3" : roll < 88 ? "grass4"
-                          : roll < 91 ? "flowers_red" : roll < 94 ? "flowers_yellow" : roll < 96 ? "flowers_white"
-                          : roll < 98 ? "flowers_blue" : "tall_grass";
+                b.t(c, r) = roll < 40   ? "grass1"
+                            : roll < 65 ? "grass2"
+                            : roll < 80 ? "grass3"
+                            : roll < 88 ? "grass4"
+                            : roll < 91 ? "flowers_red"
+                            : roll < 94 ? "flowers_yellow"
+                            : roll < 96 ? "flowers_white"
+                            : roll < 98 ? "flowers_blue"
+                                        : "tall_grass";
             }
             }
         }
 }
 
 void lay_paths(Builder& b) {
-    auto mark = [&](int c, int r) { if (b.inside(c, r) && b.g(c, r) == meadow) b.path[r * width + c] = true; };
-    for (int c = 12; c <= 53; ++c) mark(c, 20);  // the main street
-    for (int r = 9; r <= 31; ++r) mark(32, r);   // the north-south lane
-    for (int c = 20; c <= 32; ++c) mark(c, 12);  // to the north houses
-    for (int r = 20; r <= 22; ++r) mark(45, r);  // to the farm gate
+    auto mark = [&](int c, int r) {
+        if (b.inside(c, r) && b.g(c, r) == meadow) b.path[r * width + c] = true;
+    };
+    for (int c = 12; c <= 53; ++c) mark(c, 20);               // the main street
+    for (int r = 9; r <= 31; ++r) mark(32, r);                // the north-south lane
+    for (int c = 20; c <= 32; ++c) mark(c, 12);               // to the north houses
+    for (int r = 20; r <= 22; ++r) mark(45, r);               // to the farm gate
     for (int r = 21; r <= 24; ++r) mark(25, r), mark(34, r);  // to the southern doors
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
             if (!b.path[r * width + c]) continue;
             auto on = [&](int cc, int rr) { return b.inside(cc, rr) && b.path[rr * width + cc]; };
-            int sides = (on(c, r - 1) ? 1 : 0) | (on(c + 1, r) ? 2 : 0) | (on(c, r + 1) ? 4 : 0) | (on(c - 1, r) ? 8 : 0);
+            int sides = (on(c, r - 1) ? 1 : 0) | (on(c + 1, r) ? 2 : 0) | (on(c, r + 1) ? 4 : 0) |
+                        (on(c - 1, r) ? 8 : 0);
             if (sides == 0) sides = 2;
             b.t(c, r) = path_name(sides);
         }
@@ -152,8 +164,10 @@ void house(Builder& b, int left, int wall_row, int w, const std::string& roof, c
     for (int k = 0; k < w; ++k) {
         int c = left + k;
         b.put(c, wall_row - 3, roof + "_ridge");
-        b.put(c, wall_row - 2, k == 0 ? roof + "_roof_l" : k == w - 1 ? roof + "_roof_r"
-                                                              : (k == 1 ? roof + "_chimney" : roof + "_roof"));
+        b.put(c, wall_row - 2,
+              k == 0       ? roof + "_roof_l"
+              : k == w - 1 ? roof + "_roof_r"
+                           : (k == 1 ? roof + "_chimney" : roof + "_roof"));
         b.put(c, wall_row - 1, roof + "_eave");
         std::string front = wall + (k == door_offset ? "_door" : (k % 2 ? "_window" : "_wall"));
         if (k == door_offset && wall == "log") front = "plank_door";
@@ -190,14 +204,19 @@ void build_village(Builder& b) {
     b.put(fx2, fy2, "fence_se");
     for (int r = fy1 + 1; r < fy2; ++r)
         for (int c = fx1 + 1; c < fx2; ++c) {
-            std::string crop = c < 45 ? "wheat" : c < 48 ? (r % 2 ? "cabbages" : "farmland") : (r < 26 ? "pumpkins" : "grass2");
+            std::string crop = c < 45   ? "wheat"
+                               : c < 48 ? (r % 2 ? "cabbages" : "farmland")
+                                        : (r < 26 ? "pumpkins" : "grass2");
             b.put(c, r, crop);
         }
     // The pier running south from the lane into the sea.
     for (int r = 32; r < height; ++r) {
-        if (b.g(32, r) == meadow) b.put(32, r, "path_ns");
-        else if (b.g(32, r) == beach_sand) b.put(32, r, "sand");
-        else b.put(32, r, "bridge_v");
+        if (b.g(32, r) == meadow)
+            b.put(32, r, "path_ns");
+        else if (b.g(32, r) == beach_sand)
+            b.put(32, r, "sand");
+        else
+            b.put(32, r, "bridge_v");
     }
     // A little garden.
     b.put(18, 19, "flower_bed");
@@ -212,15 +231,18 @@ void plant(Builder& b) {
         return name.rfind("grass", 0) == 0 || name.rfind("flowers", 0) == 0 || name == "tall_grass";
     };
     // A wood in the west and trees scattered elsewhere, away from the street.
-    const char* trees[] = {"tree", "tree", "dark_tree", "pine", "pine", "apple_tree", "birch", "bush", "berry_bush"};
+    const char* trees[] = {"tree",       "tree",  "dark_tree", "pine",      "pine",
+                           "apple_tree", "birch", "bush",      "berry_bush"};
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
             if (!free_meadow(c, r)) continue;
             bool wood = c < 17 && r > 8 && r < 30;
             bool village = c >= 18 && c <= 53 && r >= 7 && r <= 30;
             int chance = wood ? 55 : village ? 4 : 14;
-            if (rng.chance(chance)) b.put(c, r, trees[rng.below(9)]);
-            else if (rng.chance(3)) b.put(c, r, rng.chance(50) ? "rocks" : "mushrooms");
+            if (rng.chance(chance))
+                b.put(c, r, trees[rng.below(9)]);
+            else if (rng.chance(3))
+                b.put(c, r, rng.chance(50) ? "rocks" : "mushrooms");
         }
     // The old oak on the green and palms on the beach.
     const int oak_c = 37, oak_r = 9;
@@ -228,7 +250,8 @@ void plant(Builder& b) {
     b.put(oak_c, oak_r + 1, "oak_bl"), b.put(oak_c + 1, oak_r + 1, "oak_br");
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
-            if (b.g(c, r) == beach_sand && b.t(c, r) == "sand" && rng.chance(7) && c != 32) b.put(c, r, "palm");
+            if (b.g(c, r) == beach_sand && b.t(c, r) == "sand" && rng.chance(7) && c != 32)
+                b.put(c, r, "palm");
     b.put(14, 20, "stump");
     b.put(52, 14, "boulder");
     b.put(43, 11, "reeds");
@@ -236,7 +259,7 @@ void plant(Builder& b) {
 
 struct Placed {
     const char* name;
-    int column, row;   // the cell the object's top-left corner stands in
+    int column, row;     // the cell the object's top-left corner stands in
     int dx = 0, dy = 0;  // pixels within it
 };
 
@@ -254,10 +277,11 @@ bool build_sample_map(const std::string& map_path, const std::string& type_path)
     map.width = static_cast<std::uint16_t>(width);
     map.height = static_cast<std::uint16_t>(height);
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) map.cells.push_back(static_cast<std::uint8_t>(tile_number(b.t(c, r))));
+        for (int c = 0; c < width; ++c)
+            map.cells.push_back(static_cast<std::uint8_t>(tile_number(b.t(c, r))));
     map.types = sample_tile_types();
     const Placed placed[] = {
-        {"villager", 30, 17, 4, -8}, {"girl", 34, 20, 0, -10}, {"knight", 32, 14, 0, -12},
+        {"villager", 30, 17, 4, -8}, {"girl", 34, 20, 0, -10},    {"knight", 32, 14, 0, -12},
         {"elder", 29, 11, 0, -12},   {"merchant", 37, 21, 6, -8}, {"market_stall", 38, 21, 0, 0},
         {"cow", 42, 27, 0, 0},       {"sheep", 49, 26, 4, 4},     {"rowboat", 33, 36, 4, 0},
         {"sailboat", 50, 34, 0, 0},  {"barrel", 26, 20, 0, -4},   {"crate", 44, 20, 0, -2},

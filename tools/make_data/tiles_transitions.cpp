@@ -68,10 +68,18 @@ void add_set(std::vector<TileDef>& t, const std::string& prefix, std::uint8_t ty
         bool intersect;
     };
     const Shape shapes[] = {
-        {"n", north, false},          {"s", south, false},          {"e", east, false},
-        {"w", west, false},           {"in_ne", north | east, false}, {"in_nw", north | west, false},
-        {"in_se", south | east, false}, {"in_sw", south | west, false}, {"out_ne", north | east, true},
-        {"out_nw", north | west, true}, {"out_se", south | east, true}, {"out_sw", south | west, true},
+        {"n", north, false},
+        {"s", south, false},
+        {"e", east, false},
+        {"w", west, false},
+        {"in_ne", north | east, false},
+        {"in_nw", north | west, false},
+        {"in_se", south | east, false},
+        {"in_sw", south | west, false},
+        {"out_ne", north | east, true},
+        {"out_nw", north | west, true},
+        {"out_se", south | east, true},
+        {"out_sw", south | west, true},
     };
     for (const Shape& s : shapes) {
         t.push_back({prefix + "_" + s.name, type, [=](Image& i, Random& r) {
@@ -116,8 +124,10 @@ void add_transition_tiles(std::vector<TileDef>& t) {
                                  } else {
                                      bool by = on_path(x + 1, y) || on_path(x - 1, y) || on_path(x, y + 1) ||
                                                on_path(x, y - 1);
-                                     if (by && x > 0 && x < 15 && y > 0 && y < 15) img.set(x, y, shade(grass, 4));
-                                     else if (by) img.set(x, y, shade(grass, 4));
+                                     if (by && x > 0 && x < 15 && y > 0 && y < 15)
+                                         img.set(x, y, shade(grass, 4));
+                                     else if (by)
+                                         img.set(x, y, shade(grass, 4));
                                  }
                              }
                          // Round off the outer corners of a dead end or a bend.

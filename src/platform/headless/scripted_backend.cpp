@@ -55,15 +55,19 @@ struct KeyName {
 };
 
 constexpr KeyName key_names[] = {
-    {"enter", false, 13},        {"esc", false, 27},          {"escape", false, 27},
-    {"backspace", false, 8},     {"space", false, 32},        {"tab", false, 9},
-    {"f1", true, scan::f1},      {"f2", true, scan::f2},      {"f3", true, scan::f3},
-    {"f4", true, scan::f4},      {"f5", true, scan::f5},      {"f6", true, scan::f6},
-    {"f7", true, scan::f7},      {"f8", true, scan::f8},      {"f9", true, scan::f9},
-    {"f10", true, scan::f10},    {"up", true, scan::up},      {"down", true, scan::down},
-    {"left", true, scan::left},  {"right", true, scan::right}, {"home", true, scan::home},
-    {"end", true, scan::end},    {"pgup", true, scan::page_up}, {"pgdn", true, scan::page_down},
-    {"ins", true, scan::insert}, {"del", true, scan::del},
+    {"enter", false, 13},          {"esc", false, 27},
+    {"escape", false, 27},         {"backspace", false, 8},
+    {"space", false, 32},          {"tab", false, 9},
+    {"f1", true, scan::f1},        {"f2", true, scan::f2},
+    {"f3", true, scan::f3},        {"f4", true, scan::f4},
+    {"f5", true, scan::f5},        {"f6", true, scan::f6},
+    {"f7", true, scan::f7},        {"f8", true, scan::f8},
+    {"f9", true, scan::f9},        {"f10", true, scan::f10},
+    {"up", true, scan::up},        {"down", true, scan::down},
+    {"left", true, scan::left},    {"right", true, scan::right},
+    {"home", true, scan::home},    {"end", true, scan::end},
+    {"pgup", true, scan::page_up}, {"pgdn", true, scan::page_down},
+    {"ins", true, scan::insert},   {"del", true, scan::del},
 };
 
 // Ctrl+A .. Ctrl+Z (any case) as the characters 1..26; 0 for any other token.
@@ -75,8 +79,7 @@ int control_letter(const std::string& token) {
 
 }  // namespace
 
-ScriptedBackend::ScriptedBackend(std::vector<std::string> lines, std::uint64_t max_polls,
-                                 StateProbe probe)
+ScriptedBackend::ScriptedBackend(std::vector<std::string> lines, std::uint64_t max_polls, StateProbe probe)
     : lines_(std::move(lines)), max_polls_(max_polls), probe_(std::move(probe)) {}
 
 ScriptedBackend ScriptedBackend::from_file(const std::string& path, std::uint64_t max_polls,
@@ -93,8 +96,8 @@ void ScriptedBackend::append(const std::string& line) { lines_.push_back(line); 
 void ScriptedBackend::poll() {
     ++polls_;
     if (polls_ > max_polls_) {
-        throw ScriptEnd{3, "the poll limit of " + std::to_string(max_polls_) +
-                               " passed while the editor still runs"};
+        throw ScriptEnd{
+            3, "the poll limit of " + std::to_string(max_polls_) + " passed while the editor still runs"};
     }
     if (remaining_polls_ > 0) {
         --remaining_polls_;
@@ -177,8 +180,7 @@ void ScriptedBackend::run_line(const std::string& line, std::size_t number) {
         args >> sx >> sy >> sb;
         if (!parse_number(sx, x) || !parse_number(sy, y)) fail("mouse needs X Y [B]");
         if (!sb.empty() && (!parse_number(sb, b) || b < 0 || b > 7)) fail("bad buttons");
-        driver_set_host_pointer(static_cast<int>(x), static_cast<int>(y),
-                                static_cast<std::uint16_t>(b));
+        driver_set_host_pointer(static_cast<int>(x), static_cast<int>(y), static_cast<std::uint16_t>(b));
     } else if (command == "key") {
         // Every key is read before any is queued, so a refused line queues nothing.
         std::vector<std::pair<bool, std::uint8_t>> queued;  // (extended, code)
@@ -206,8 +208,10 @@ void ScriptedBackend::run_line(const std::string& line, std::size_t number) {
         }
         if (!any) fail("key needs at least one key");
         for (const auto& [extended, code] : queued) {
-            if (extended) push_extended_key(code);
-            else push_key(code);
+            if (extended)
+                push_extended_key(code);
+            else
+                push_key(code);
         }
     } else if (command == "close") {
         // As the window's close button: the first asks the editor to quit as F10

@@ -32,8 +32,7 @@ public:
     // section); an empty script makes the first poll end the run.
     explicit ScriptedBackend(std::vector<std::string> lines, std::uint64_t max_polls = 2000000,
                              StateProbe probe = {});
-    static ScriptedBackend from_file(const std::string& path, std::uint64_t max_polls,
-                                     StateProbe probe = {});
+    static ScriptedBackend from_file(const std::string& path, std::uint64_t max_polls, StateProbe probe = {});
 
     void poll() override;
     void pause(std::uint32_t ms) override;

@@ -112,8 +112,7 @@ void scale_row(const std::uint32_t* source, const ScaleAxis& axis, std::uint32_t
     }
 }
 
-void blend_rows(const std::uint32_t* a, const std::uint32_t* b, int count, int weight,
-                std::uint32_t* out) {
+void blend_rows(const std::uint32_t* a, const std::uint32_t* b, int count, int weight, std::uint32_t* out) {
     if (weight == 0) {
         if (out != a) std::memcpy(out, a, sizeof(std::uint32_t) * count);
         return;

@@ -38,7 +38,6 @@ ScaleAxis sharp_axis(int source_length, int output_length);
 // Scales one row of 32-bit pixels horizontally.
 void scale_row(const std::uint32_t* source, const ScaleAxis& axis, std::uint32_t* out);
 // Blends two rows of 32-bit pixels, weight / 256 of b.
-void blend_rows(const std::uint32_t* a, const std::uint32_t* b, int count, int weight,
-                std::uint32_t* out);
+void blend_rows(const std::uint32_t* a, const std::uint32_t* b, int count, int weight, std::uint32_t* out);
 
 }  // namespace platform

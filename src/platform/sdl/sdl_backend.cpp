@@ -54,10 +54,11 @@ void SdlBackend::step(bool mouse_read) {
     input_.update_driver(mouse_read);
     const bool due = video_.present_if_due();
     // An idle program polls without end; a short wait here leaves the machine idle.
-    if (input || input_.busy()) idle_polls_ = 0;
-    else if (idle_polls_ < long_idle_polls) ++idle_polls_;
-    if (!input && !due)
-        wait_for_event(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
+    if (input || input_.busy())
+        idle_polls_ = 0;
+    else if (idle_polls_ < long_idle_polls)
+        ++idle_polls_;
+    if (!input && !due) wait_for_event(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
 }
 
 void SdlBackend::pause(std::uint32_t ms) {
@@ -114,9 +115,7 @@ bool SdlBackend::pump_events() {
                 event.window.event == SDL_WINDOWEVENT_RESTORED)
                 video_.window_changed();
             break;
-        default:
-            input |= input_.take(event);
-            break;
+        default: input |= input_.take(event); break;
         }
     }
     if (input_.take_scaling_request()) set_scaling(next_scaling(video_.scaling()));

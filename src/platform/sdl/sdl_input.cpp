@@ -18,19 +18,19 @@ struct ExtendedKey {
     std::uint8_t scan_code;
 };
 constexpr ExtendedKey extended_keys[] = {
-    {SDLK_F1, scan::f1},          {SDLK_F2, scan::f2},         {SDLK_F3, scan::f3},
-    {SDLK_F4, scan::f4},          {SDLK_F5, scan::f5},         {SDLK_F6, scan::f6},
-    {SDLK_F7, scan::f7},          {SDLK_F8, scan::f8},         {SDLK_F9, scan::f9},
-    {SDLK_F10, scan::f10},        {SDLK_HOME, scan::home},     {SDLK_UP, scan::up},
-    {SDLK_PAGEUP, scan::page_up}, {SDLK_LEFT, scan::left},     {SDLK_RIGHT, scan::right},
-    {SDLK_END, scan::end},        {SDLK_DOWN, scan::down},     {SDLK_PAGEDOWN, scan::page_down},
+    {SDLK_F1, scan::f1},          {SDLK_F2, scan::f2},      {SDLK_F3, scan::f3},
+    {SDLK_F4, scan::f4},          {SDLK_F5, scan::f5},      {SDLK_F6, scan::f6},
+    {SDLK_F7, scan::f7},          {SDLK_F8, scan::f8},      {SDLK_F9, scan::f9},
+    {SDLK_F10, scan::f10},        {SDLK_HOME, scan::home},  {SDLK_UP, scan::up},
+    {SDLK_PAGEUP, scan::page_up}, {SDLK_LEFT, scan::left},  {SDLK_RIGHT, scan::right},
+    {SDLK_END, scan::end},        {SDLK_DOWN, scan::down},  {SDLK_PAGEDOWN, scan::page_down},
     {SDLK_INSERT, scan::insert},  {SDLK_DELETE, scan::del},
 };
 
 // The keypad's second meaning while Num Lock is off.
 constexpr ExtendedKey keypad_keys[] = {
-    {SDLK_KP_7, scan::home},     {SDLK_KP_8, scan::up},  {SDLK_KP_9, scan::page_up},
-    {SDLK_KP_4, scan::left},     {SDLK_KP_6, scan::right}, {SDLK_KP_1, scan::end},
+    {SDLK_KP_7, scan::home},     {SDLK_KP_8, scan::up},        {SDLK_KP_9, scan::page_up},
+    {SDLK_KP_4, scan::left},     {SDLK_KP_6, scan::right},     {SDLK_KP_1, scan::end},
     {SDLK_KP_2, scan::down},     {SDLK_KP_3, scan::page_down}, {SDLK_KP_0, scan::insert},
     {SDLK_KP_PERIOD, scan::del},
 };
@@ -54,8 +54,10 @@ std::uint16_t button_bit(Uint8 button) {
 }
 
 void apply(std::uint16_t& buttons, std::uint16_t bit, bool down) {
-    if (down) buttons |= bit;
-    else buttons &= static_cast<std::uint16_t>(~bit);
+    if (down)
+        buttons |= bit;
+    else
+        buttons &= static_cast<std::uint16_t>(~bit);
 }
 
 }  // namespace
@@ -85,9 +87,7 @@ bool SdlInput::take(const SDL_Event& event) {
         waiting_.push_back({bit, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y});
         return true;
     }
-    case SDL_KEYDOWN:
-        take_key(event);
-        return true;
+    case SDL_KEYDOWN: take_key(event); return true;
     case SDL_TEXTINPUT:
         if (SDL_GetModState() & KMOD_CTRL) return true;
         for (const char* c = event.text.text; *c; ++c) {
@@ -95,8 +95,7 @@ bool SdlInput::take(const SDL_Event& event) {
             if (byte >= 32 && byte <= 126) push_key(byte);
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -46,8 +46,8 @@ private:
     SdlVideo& video_;
     std::deque<ButtonChange> waiting_;
     std::uint16_t applied_buttons_ = 0;  // what the driver holds (bit 0 left, 1 right, 2 middle)
-    int latest_x_ = 0, latest_y_ = 0;  // the host pointer's last window position
-    bool moved_ = false;               // it moved since the driver last heard of it
+    int latest_x_ = 0, latest_y_ = 0;    // the host pointer's last window position
+    bool moved_ = false;                 // it moved since the driver last heard of it
     // The host pointer in 320 x 200 pixels, as last handed to the driver or warped to.
     int host_x_ = screen_width / 2, host_y_ = screen_height / 2;
     // The motion event our own warp will cause, skipped once.

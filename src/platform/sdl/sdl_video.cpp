@@ -43,8 +43,11 @@ std::uint8_t widen(std::uint8_t v) {
 }  // namespace
 
 SdlVideo::SdlVideo(Scaling scaling)
-    : scaling_(scaling), page_(page_size), cells_(text_columns * text_rows),
-      source_(text_w * text_h), dirty_(text_h, 1) {
+    : scaling_(scaling),
+      page_(page_size),
+      cells_(text_columns * text_rows),
+      source_(text_w * text_h),
+      dirty_(text_h, 1) {
     // The window's own surface, sent to the display rectangle by rectangle, costs
     // far less than a texture redrawn whole through OpenGL (software OpenGL above all).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -105,8 +108,8 @@ void SdlVideo::take_surface() {
 
 void SdlVideo::map_colours() {
     for (int i = 0; i < 256; ++i)
-        colours_[i] = SDL_MapRGB(surface_->format, widen(dac_[i * 3]), widen(dac_[i * 3 + 1]),
-                                 widen(dac_[i * 3 + 2]));
+        colours_[i] =
+            SDL_MapRGB(surface_->format, widen(dac_[i * 3]), widen(dac_[i * 3 + 1]), widen(dac_[i * 3 + 2]));
     for (int i = 0; i < 16; ++i) {
         const auto c = text_mode_rgb(i);
         text_colours_[i] = SDL_MapRGB(surface_->format, c[0], c[1], c[2]);
@@ -179,16 +182,20 @@ bool SdlVideo::present_changes() {
         have_frame_ = true;
         stale_ = false;
     }
-    if (mode == VideoMode::graphics) find_graphics_changes();
-    else find_text_changes(blink_on);
+    if (mode == VideoMode::graphics)
+        find_graphics_changes();
+    else
+        find_text_changes(blink_on);
     find_pointer_changes();
     if (!whole && std::find(dirty_.begin(), dirty_.begin() + source_h_, 1) == dirty_.begin() + source_h_)
         return false;
 
     for (int row = 0; row < source_h_; ++row) {
         if (!dirty_[row]) continue;
-        if (mode == VideoMode::graphics) render_graphics_row(row);
-        else render_text_row(row, blink_on);
+        if (mode == VideoMode::graphics)
+            render_graphics_row(row);
+        else
+            render_text_row(row, blink_on);
     }
     if (pointer_visible_) draw_pointer();
     scale_to_window(whole);
@@ -372,11 +379,14 @@ void SdlVideo::scale_to_window(bool whole) {
             scale_row(source_.data() + (first + 1) * source_w_, axis_x_, row_b_.data());
             scaled_b = first + 1;
         }
-        auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(r.y + y) * pitch) + r.x;
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(r.y + y) * pitch) + r.x;
         blend_rows(row_a_.data(), row_b_.data(), width, weight, out);
         ++rows_updated_;
-        if (!updated.empty() && updated.back().y + updated.back().h == r.y + y) ++updated.back().h;
-        else updated.push_back(SDL_Rect{r.x, r.y + y, width, 1});
+        if (!updated.empty() && updated.back().y + updated.back().h == r.y + y)
+            ++updated.back().h;
+        else
+            updated.push_back(SDL_Rect{r.x, r.y + y, width, 1});
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     if (whole) updated.assign(1, SDL_Rect{0, 0, surface_->w, surface_->h});
@@ -384,7 +394,8 @@ void SdlVideo::scale_to_window(bool whole) {
         SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
         for (SDL_Rect part : updated) SDL_BlitSurface(canvas_, &part, window_surface, &part);
     }
-    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
 }
 
 }  // namespace platform

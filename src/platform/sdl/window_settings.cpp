@@ -30,7 +30,8 @@ std::optional<Scaling> remembered_scaling(const std::string& path) {
     if (path.empty()) return std::nullopt;
     std::optional<Scaling> found;
     for (const std::string& line : read_lines(path))
-        if (line.rfind(scaling_key, 0) == 0) found = scaling_from_name(line.substr(std::string(scaling_key).size()));
+        if (line.rfind(scaling_key, 0) == 0)
+            found = scaling_from_name(line.substr(std::string(scaling_key).size()));
     return found;
 }
 
@@ -43,8 +44,7 @@ bool remember_scaling(const std::string& path, Scaling scaling) {
         if (line.rfind(scaling_key, 0) != 0) out << line << '\n';
     out << scaling_key << scaling_name(scaling) << '\n';
     const std::string text = out.str();
-    return write_file_atomically(
-        path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return write_file_atomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 }  // namespace platform

@@ -52,8 +52,8 @@ TEST(Scaling, OnlyPixelsOverAnEdgeAreBlended) {
     const struct {
         int source, output, blended;
     } cases[] = {
-        {320, 960, 0}, {200, 600, 0}, {640, 1280, 0}, {640, 960, 320}, {320, 800, 160},
-        {400, 600, 200}, {200, 625, 175},
+        {320, 960, 0},   {200, 600, 0},   {640, 1280, 0},  {640, 960, 320},
+        {320, 800, 160}, {400, 600, 200}, {200, 625, 175},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.output));

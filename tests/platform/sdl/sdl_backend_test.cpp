@@ -86,14 +86,8 @@ TEST_F(SdlBackendTest, ClicksInOneBatchAreEachSeenPressedThenReleasedWhateverKey
         std::vector<int> reads;
     };
     const Case cases[] = {
-        {"Ll", 0, {1, 0, 0}},
-        {"Ll", 1, {1, 0, 0}},
-        {"Ll", 7, {1, 0, 0}},
-        {"LlLl", 3, {1, 0, 1, 0, 0}},
-        {"Rr", 2, {2, 0, 0}},
-        {"LRlr", 1, {3, 0, 0}},
-        {"LRrl", 1, {3, 0, 0}},
-        {"L", 5, {1, 1}},
+        {"Ll", 0, {1, 0, 0}}, {"Ll", 1, {1, 0, 0}},   {"Ll", 7, {1, 0, 0}},   {"LlLl", 3, {1, 0, 1, 0, 0}},
+        {"Rr", 2, {2, 0, 0}}, {"LRlr", 1, {3, 0, 0}}, {"LRrl", 1, {3, 0, 0}}, {"L", 5, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.batch) + " with " + std::to_string(c.looks) + " looks");
@@ -135,8 +129,9 @@ TEST_F(SdlBackendTest, ControlWithALetterIsItsControlCharacter) {
         Uint16 mod;
         int character;
     } cases[] = {
-        {SDLK_a, KMOD_LCTRL, 1}, {SDLK_y, KMOD_LCTRL, 25}, {SDLK_z, KMOD_RCTRL, 26},
-        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, 26}, {SDLK_ESCAPE, KMOD_NONE, 27}, {SDLK_RETURN, KMOD_NONE, 13},
+        {SDLK_a, KMOD_LCTRL, 1},      {SDLK_y, KMOD_LCTRL, 25},
+        {SDLK_z, KMOD_RCTRL, 26},     {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, 26},
+        {SDLK_ESCAPE, KMOD_NONE, 27}, {SDLK_RETURN, KMOD_NONE, 13},
     };
     for (const auto& c : cases) {
         key(c.sym, c.mod);
@@ -220,14 +215,20 @@ TEST_F(SdlBackendTest, TheTextScreenFillsTheSameAreaAsTheGraphicsScreenInEverySc
         std::memset(platform::screen_page(), 15, platform::page_size);
         video.present_changes();
         std::vector<std::uint32_t> graphics;
-        for (auto [x, y] : {std::pair{r.x, r.y}, {r.x + r.w - 1, r.y + r.h - 1}, {r.x - 1, r.y}, {r.x + r.w, r.y + r.h - 1}})
+        for (auto [x, y] : {std::pair{r.x, r.y},
+                            {r.x + r.w - 1, r.y + r.h - 1},
+                            {r.x - 1, r.y},
+                            {r.x + r.w, r.y + r.h - 1}})
             if (x >= 0 && y >= 0 && x < w && y < h) graphics.push_back(window_pixel(sdl_window, x, y));
         platform::set_text_screen();
         platform::set_text_colours(15, false, 7);
         platform::clear_text();
         video.present_changes();
         std::vector<std::uint32_t> text;
-        for (auto [x, y] : {std::pair{r.x, r.y}, {r.x + r.w - 1, r.y + r.h - 1}, {r.x - 1, r.y}, {r.x + r.w, r.y + r.h - 1}})
+        for (auto [x, y] : {std::pair{r.x, r.y},
+                            {r.x + r.w - 1, r.y + r.h - 1},
+                            {r.x - 1, r.y},
+                            {r.x + r.w, r.y + r.h - 1}})
             if (x >= 0 && y >= 0 && x < w && y < h) text.push_back(window_pixel(sdl_window, x, y));
         ASSERT_GE(graphics.size(), 2u);
         EXPECT_NE(graphics[0], 0u);
