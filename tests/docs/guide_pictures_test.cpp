@@ -64,11 +64,15 @@ std::vector<std::string> words_of(const fs::path& file) {
 struct Recipe {
     std::string name;
     bool tool = false;  // a tessellor-tool command, not a runner script
-    fs::path file() const { return screens / (name + (tool ? ".tool" : ".txt")); }
+    std::string file_name() const { return name + (tool ? ".tool" : ".txt"); }
+    fs::path file() const { return screens / file_name(); }
     fs::path picture() const { return screens / (name + ".png"); }
+    // As the tree names them, for the messages.
+    std::string recipe_text() const { return "docs/screens/" + file_name(); }
+    std::string picture_text() const { return "docs/screens/" + name + ".png"; }
 };
 
-void PrintTo(const Recipe& recipe, std::ostream* os) { *os << recipe.file().string(); }
+void PrintTo(const Recipe& recipe, std::ostream* os) { *os << recipe.recipe_text(); }
 
 std::vector<Recipe> recipes() {
     std::vector<Recipe> found;
@@ -155,19 +159,19 @@ TEST_P(GuidePicture, MatchesTheCommittedPicture) {
         // A script may end while the editor still runs (3): its picture is taken by then.
         const bool ended_well =
             recipe.tool ? result.exit_code == 0 : result.exit_code == 0 || result.exit_code == 3;
-        ASSERT_TRUE(ended_well) << recipe.file().string() << " ended with exit code " << result.exit_code
+        ASSERT_TRUE(ended_well) << recipe.recipe_text() << " ended with exit code " << result.exit_code
                                 << ":\n"
                                 << result.err;
         actual = enlarged_for_the_guide(read_png(result.picture));
-        ASSERT_FALSE(actual.rgb.empty()) << recipe.file().string() << " made no picture";
+        ASSERT_FALSE(actual.rgb.empty()) << recipe.recipe_text() << " made no picture";
     }
     if (std::getenv("TESS_UPDATE_DOCS") != nullptr) {
-        ASSERT_TRUE(write_png(actual, recipe.picture())) << "cannot write " << recipe.picture().string();
+        ASSERT_TRUE(write_png(actual, recipe.picture())) << "cannot write " << recipe.picture_text();
     }
     const Picture expected = read_png(recipe.picture());
-    ASSERT_FALSE(expected.rgb.empty()) << "no picture " << recipe.picture().string() << " yet: " << rerun;
+    ASSERT_FALSE(expected.rgb.empty()) << "no picture " << recipe.picture_text() << " yet: " << rerun;
     EXPECT_EQ(differences(actual, expected), "")
-        << recipe.file().string() << " draws something else than " << recipe.picture().string()
+        << recipe.recipe_text() << " draws something else than " << recipe.picture_text()
         << ". After an intended change: " << rerun << ", then look at the picture";
 }
 
@@ -187,15 +191,15 @@ std::set<std::string> pictures_shown_in(const fs::path& document) {
 TEST(GuidePictures, EveryPictureShownIsCommittedAndMadeByARecipe) {
     std::set<std::string> made;
     for (const Recipe& recipe : recipes()) made.insert(recipe.name);
-    for (const fs::path& document : {docs / "guide.md", fs::path(TESS_SOURCE_DIR) / "README.md"}) {
-        const std::set<std::string> shown = pictures_shown_in(document);
-        EXPECT_FALSE(shown.empty()) << document.string() << " shows no picture";
+    for (const std::string document : {"docs/guide.md", "README.md"}) {
+        const std::set<std::string> shown = pictures_shown_in(fs::path(TESS_SOURCE_DIR) / document);
+        EXPECT_FALSE(shown.empty()) << document << " shows no picture";
         for (const std::string& name : shown) {
             EXPECT_TRUE(fs::exists(screens / (name + ".png")))
-                << document.string() << " shows screens/" << name << ".png, which is not there";
+                << document << " shows docs/screens/" << name << ".png, which is not there";
             EXPECT_TRUE(made.count(name) == 1 || made_by_other_programs.count(name) == 1)
                 << "no docs/screens/" << name << ".txt or .tool makes the picture " << name << ".png that "
-                << document.string() << " shows";
+                << document << " shows";
         }
     }
 }
@@ -204,7 +208,7 @@ TEST(GuidePictures, EveryRecipeMakesAPictureTheGuideShows) {
     const std::set<std::string> shown = pictures_shown_in(docs / "guide.md");
     for (const Recipe& recipe : recipes())
         EXPECT_EQ(shown.count(recipe.name), 1u)
-            << recipe.file().string() << " makes a picture the guide never shows";
+            << recipe.recipe_text() << " makes a picture the guide never shows";
 }
 
 }  // namespace
