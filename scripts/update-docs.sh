@@ -21,6 +21,13 @@ while [ $# -gt 0 ]; do
     *) names+=("${1%.*}"); shift ;;
   esac
 done
+for name in "${names[@]}"; do
+  if [ ! -e "docs/screens/$name.txt" ] && [ ! -e "docs/screens/$name.tool" ] \
+     && [ "$name" != tiled ] && [ "$name" != web_page ]; then
+    echo "update-docs.sh: no docs/screens/$name.txt or $name.tool" >&2
+    exit 2
+  fi
+done
 wanted() { [ ${#names[@]} -eq 0 ] || [[ " ${names[*]} " == *" $1 "* ]]; }
 
 cmake -S . -B "$build" >/dev/null
