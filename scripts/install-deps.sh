@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tessellor needs to build, run and test, if missing.
+# Installs the Debian packages Tessellor needs to build, run and test, if missing,
+# and those named as arguments.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev console-setup-linux xvfb xdotool
           libimagequant-dev libtinyxml2-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
           clang libclang-rt-14-dev clang-format openbox x11-apps netpbm)
+packages+=("$@")  # what a caller needs besides (scripts/update-docs.sh: tiled)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
