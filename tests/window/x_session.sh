@@ -39,7 +39,7 @@ x_session_end() {
 x_find_window() {
     window=""
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && return 0
+        window=$(xdotool search --name '^Tessellor( |$)' 2>/dev/null | head -1) && [ -n "$window" ] && return 0
         sleep 0.1
     done
     echo "$1: the window did not open" >&2

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,17 @@ SdlVideo::SdlVideo(Scaling scaling)
     // far less than a texture redrawn whole through OpenGL (software OpenGL above all).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdl_failure("cannot start SDL");
+    // Without a display SDL falls back to drawing nowhere; only a driver the user
+    // asked for by name may do that, never an editor nobody can see.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((asked == nullptr || asked[0] == 0) && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        throw std::runtime_error(
+            "no display (DISPLAY and WAYLAND_DISPLAY lead to none); "
+            "SDL_VIDEODRIVER chooses a video driver by name");
+    }
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const int step = std::max(1, std::min((usable.w - frame_allowance_x) / screen_width,
