@@ -55,7 +55,8 @@ TEST_F(KeptWorkTest, TheNewestIsByTheTimeInTheNameThenItsCount) {
     keep("recovered-20261201-100000");
     const std::string second = keep("recovered-20261201-100000-2");
     const std::string tenth = keep("recovered-20261201-100000-10");
-    std::ofstream(kept_folder() / "recovered-20270101-000000.TYP") << "x";  // a type file alone is no kept map
+    std::ofstream(kept_folder() / "recovered-20270101-000000.TYP")
+        << "x";  // a type file alone is no kept map
     EXPECT_EQ(newest_kept_work(), tenth);
     EXPECT_EQ(kept_work_date(second), "2026-12-01 10:00");
     EXPECT_EQ(kept_work_date("odd.ZMP"), "odd.ZMP");

@@ -17,8 +17,8 @@ namespace {
 
 // Clicks held for two polls, so that one of them is a loop step's mouse read.
 std::string click(int x, int y) {
-    return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npolls 2\nmouse " + std::to_string(x) +
-           " " + std::to_string(y) + " 0\npolls 4\n";
+    return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npolls 2\nmouse " +
+           std::to_string(x) + " " + std::to_string(y) + " 0\npolls 4\n";
 }
 // LOAD or SAVE, then the kind menu's button at that y.
 std::string load(int kind_y) { return click(70, 180) + click(160, kind_y); }
@@ -41,9 +41,9 @@ struct LongNameCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> copies;  // sample file -> name in the folder
     std::vector<std::string> options;
-    std::string script;                  // between the start and F10; its expects must hold
-    std::vector<std::string> made;       // files that exist afterwards, with these exact names
-    std::vector<std::string> not_made;   // files that must not exist
+    std::string script;                 // between the start and F10; its expects must hold
+    std::vector<std::string> made;      // files that exist afterwards, with these exact names
+    std::vector<std::string> not_made;  // files that must not exist
 };
 
 class LongNames : public ::testing::TestWithParam<LongNameCase> {};
@@ -83,7 +83,8 @@ const LongNameCase long_name_cases[] = {
     {"MapLoadedTypedFindsTheNameInAnyCase",
      {{"DEMO.ZMP", "forest_level1.zmp"}},
      with_tiles,
-     load(map_y) + typed("forest_level1.zmp") + "expect state width 64\nexpect state map_file_name FOREST_LEVEL\n" +
+     load(map_y) + typed("forest_level1.zmp") +
+         "expect state width 64\nexpect state map_file_name FOREST_LEVEL\n" +
          // a save under the same typed name replaces that file, it makes no second one
          save(save_map_y) + typed("Forest_Level1.zmp"),
      {"forest_level1.zmp"},
@@ -112,7 +113,8 @@ const LongNameCase long_name_cases[] = {
      {{"TILES.SPR", "village_tiles.spr"}},
      {"--fast"},
      // . .. OBJECTS.SPR TILES.SPR village~.spr
-     load(tiles_y) + "expect text 2 village~.spr\n" + listed(5) + "expect state tile_file_name village~.spr\n",
+     load(tiles_y) + "expect text 2 village~.spr\n" + listed(5) +
+         "expect state tile_file_name village~.spr\n",
      {},
      {}},
     {"TilesAndObjectsOnTheCommandLine",
@@ -138,7 +140,8 @@ const LongNameCase long_name_cases[] = {
     {"TypesLoadedTypedFromTheListAndTheCommandLine",
      {{"SEVENS.TYP", "forest_types_seven.typ"}},
      {"--fast", "--arg", "--types", "--arg", "forest_types_seven.typ"},
-     "expect state tile_types[5] 7\n" + load(types_y) + typed("zeros.typ") + "expect state tile_types[5] 0\n" +
+     "expect state tile_types[5] 7\n" + load(types_y) + typed("zeros.typ") +
+         "expect state tile_types[5] 0\n" +
          // . .. DEMO.TYP SEVENS.TYP ZEROS.TYP forest~1.typ
          load(types_y) + "expect text 2 forest_~.typ\n" + listed(6) + "expect state tile_types[5] 7\n" +
          load(types_y) + typed("zeros.typ") + load(types_y) + typed("forest_types_seven.typ") +

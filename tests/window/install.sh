@@ -70,11 +70,14 @@ done
 [ "$ready" = 1 ] || { echo "install: the editor's screen did not come" >&2; cat "$work/out.txt" >&2; exit 1; }
 if [ -n "${ARTEFACTS:-}" ]; then mkdir -p "$ARTEFACTS"; cp "$work/now.ppm" "$ARTEFACTS/install_pick.ppm"; fi
 check "$work/now.ppm" pick || exit 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Tessellor — DEFAULT.ZMP" ] || { echo "install: the window's title is '$title'" >&2; exit 1; }
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" F10
+# A click on the bottom bar's empty middle gives the window the focus; then F10.
+xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT * 186 / 200)) click 1
+sleep 0.5
+xdotool key F10
 code=""
 for _ in $(seq 100); do
     if ! kill -0 "$editor" 2>/dev/null; then wait "$editor" && code=0 || code=$?; break; fi
