@@ -382,7 +382,7 @@ TEST(ToolCommandLine, VersionAndFilesOfNoFormatAreSaidInOneLine) {
     EXPECT_EQ(version.exit_code, 0) << version.err;
     EXPECT_EQ(version.out, "tessellor-tool 1.5\n");
     // Neither by name nor by content one of the formats: one line saying so.
-    write_text(folder.file("notes.txt"), "shopping list: bread, tiles");
+    write_text(folder.file("notes.txt"), "bread and tiles\n");
     write_text(folder.file("README"), "");
     for (const char* name : {"notes.txt", "README"}) {
         const RunResult info = folder.tool({"info", name});
