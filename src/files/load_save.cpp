@@ -272,7 +272,7 @@ void quick_save() {
     }
     mark_map_saved();
     // Types of a file of their own go there too; never over the map, which holds them already.
-    if (e.type_file_path.empty() || platform::expand_name(e.type_file_path) == e.map_file_path) return;
+    if (e.type_file_path.empty() || e.type_file_path == e.map_file_path) return;
     if (!write_type_file(e.type_file_path)) show_message_window("SAVE FAILED");
 }
 
@@ -282,9 +282,9 @@ void load_map_from(const FileChoice& f) {
     mark_map_saved();
     s().map_file_name = f.short_name;
     s().type_file_name = f.short_name;
-    // The types came inside the map: their file is the map's own.
+    // The types came inside the map: they have no file of their own now.
     s().map_file_path = whole_path(f);
-    s().type_file_path = s().map_file_path;
+    s().type_file_path.clear();
     show_map_name();
     set_mode(mode_map);
 }

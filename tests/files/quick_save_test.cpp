@@ -61,6 +61,23 @@ TEST(QuickSave, WritesTheMapWhereItWasLoadedAndNeverTypesOverIt) {
     EXPECT_EQ(result.out.find("Unsaved work"), std::string::npos) << result.out;
 }
 
+// A map saved under a new name: the types stay with the map, and the file the
+// map was loaded from is left as it was.
+TEST(QuickSave, AfterSavingUnderANewNameWritesOnlyThatMap) {
+    HeadlessFolder folder;
+    folder.copy_data();
+    const std::string before = bytes_of(folder.path() / "DEMO.ZMP");
+    const HeadlessResult result =
+        folder.run("polls 50\n" + click(70, 195) + click(160, 114) +
+                       "key F1\ntype copy.zmp\nkey Enter\npolls 20\n" + set_left_type(42) + quick_save + quit,
+                   sample_map);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(bytes_of(folder.path() / "DEMO.ZMP"), before);
+    const std::string copy = bytes_of(folder.path() / "COPY.ZMP");
+    ASSERT_EQ(copy.size(), before.size());
+    EXPECT_EQ(copy[map_types_at], 42);
+}
+
 TEST(QuickSave, WritesTypesOfTheirOwnToTheirFileToo) {
     HeadlessFolder folder;
     folder.copy_data();
