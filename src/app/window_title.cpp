@@ -1,5 +1,7 @@
 #include "app/window_title.h"
 
+#include <cstdint>
+
 #include "editor/editor_state.h"
 #include "editor/saved_snapshot.h"
 #include "platform/backend.h"
