@@ -11,8 +11,8 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
     bool delay_place_open = true;  // only the first argument that is no option may be the delay
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--fast") {
-            line.fast = true;
+        if (argument == "--fast" || argument == "--samples" || argument == "--recover") {
+            (argument == "--fast" ? line.fast : argument == "--samples" ? line.samples : line.recover) = true;
             continue;
         }
         if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {

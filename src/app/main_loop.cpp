@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 
 #include "app/undo_command.h"
+#include "app/window_title.h"
 #include "editor/editor_state.h"
 #include "editor/screen_areas.h"
 #include "files/load_save.h"
@@ -146,7 +147,7 @@ struct CharacterKey {
     Action action;
 };
 
-constexpr std::uint8_t ctrl_z = 26, ctrl_y = 25;
+constexpr std::uint8_t ctrl_z = 26, ctrl_y = 25, ctrl_s = 19;
 
 constexpr CharacterKey character_keys[] = {
     {'+', '-', in_object_mode, false, change_object_image},
@@ -156,6 +157,7 @@ constexpr CharacterKey character_keys[] = {
     {'O', 'o', in_object_mode, false, object_menu},
     {ctrl_z, ctrl_z, always, false, undo_last_step},
     {ctrl_y, ctrl_y, always, false, redo_last_step},
+    {ctrl_s, ctrl_s, always, false, quick_save},
 };
 
 // Extended keys (after a 0 character), tested in this order; code 0 matches every key.
@@ -214,4 +216,5 @@ void loop_step() {
     take_key();
     // The close button quits as F10 does, whatever the step was busy with.
     if (platform::close_requested()) state.quit_requested = 1;
+    show_window_title();
 }

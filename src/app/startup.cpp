@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/user_folders.h"
 #include "platform/text_screen.h"
 #include "platform/timer.h"
 #include "xms/screen_buffers.h"
@@ -34,18 +35,22 @@ namespace {
 constexpr std::uint32_t required_memory = 300 * 1024;
 constexpr std::size_t directory_limit = 255;
 constexpr const char* data_file_name = "VORADE.DAT";
-#ifdef TESS_INSTALLED_DATA_DIR
-constexpr const char* installed_data_folder = TESS_INSTALLED_DATA_DIR;
-#else
-constexpr const char* installed_data_folder = "";
-#endif
+// An installed program keeps its data in ../share/tessellor beside its bin/,
+// wherever the install was put.
+std::string installed_data_folder() {
+    const std::string program_folder = platform::executable_folder();
+    if (program_folder.empty()) return {};
+    return platform::expand_name(program_folder + "/../share/tessellor");
+}
 
 constexpr const char* usage_text =
-    "Usage: tessellor [DELAY] [--fast] [--scale=MODE] [--tiles SET.SPR] [--objects SET.SPR]\n"
-    "                 [--types FILE.TYP] [MAP.ZMP]\n"
+    "Usage: tessellor [DELAY] [--fast] [--samples] [--recover] [--scale=MODE]\n"
+    "                 [--tiles SET.SPR] [--objects SET.SPR] [--types FILE.TYP] [MAP.ZMP]\n"
     "  DELAY      pause of every polling loop in milliseconds, decimal or $hexadecimal\n"
     "             (only the low 16 bits are used; unreadable or missing means 0)\n"
     "  --fast     no pauses in the start-up report, the title and the colour analysis\n"
+    "  --samples  the sample tile and object sets that lie beside VORADE.DAT\n"
+    "  --recover  the newest unsaved work kept on an exit\n"
     "  --scale=pixel|fit|aspect  how the picture fills the window (F12 cycles)\n"
     "  --tiles    a tile set, --objects an object set, --types a type file, and\n"
     "  MAP.ZMP    a map, loaded as LOAD loads them once the title has passed\n";
@@ -73,10 +78,18 @@ void open_command_line_files(const CommandLine& line) {
     EditorState& s = editor();
     drop_pick_highlight();
     const std::string map_before = s.map_file_name;
-    if (!line.tiles.empty()) load_tiles_from(named_file(line.tiles));
+    // The sample sets lie beside the data file that was found.
+    const std::size_t slash = s.data_file_path.rfind('/');
+    const std::string samples =
+        slash == std::string::npos ? std::string() : s.data_file_path.substr(0, slash + 1);
+    const std::string tiles = !line.tiles.empty() ? line.tiles : line.samples ? samples + "TILES.SPR" : "";
+    const std::string objects = !line.objects.empty() ? line.objects
+                                : line.samples        ? samples + "OBJECTS.SPR"
+                                                      : "";
+    if (!tiles.empty()) load_tiles_from(named_file(tiles));
     const bool tiles_loaded = s.tile_file_name != "none";
     using Load = void (*)(const FileChoice&);
-    const std::pair<const std::string&, Load> needing_tiles[] = {{line.objects, load_objects_from},
+    const std::pair<const std::string&, Load> needing_tiles[] = {{objects, load_objects_from},
                                                                  {line.map, load_map_from}};
     for (const auto& [name, load] : needing_tiles) {
         if (name.empty()) continue;
@@ -88,12 +101,24 @@ void open_command_line_files(const CommandLine& line) {
         }
     }
     if (!line.types.empty()) load_types_from(named_file(line.types));
+    if (line.recover) {
+        const std::string kept = newest_kept_work();
+        if (kept.empty())
+            std::fprintf(stderr, "tessellor: no unsaved work is kept in %s\n",
+                         platform::state_folder().c_str());
+        else
+            open_kept_work(kept);
+        mark_kept_work_mentioned();
+    }
     // A map named here opens in its middle, where a map's work usually is.
     if (s.map_file_name != map_before) {
         s.view_column = view::clamp_view_column((s.map.width - view::grid_columns) / 2 + 1);
         s.view_row = view::clamp_view_row((s.map.height - view::grid_rows) / 2 + 1);
     }
-    set_mode(mode_plot);
+    // The sample sets without a map stay in PICK, so that a first start shows
+    // tiles to choose from; anything else named here opens in PLOT.
+    const bool samples_alone = line.samples && line.map.empty() && !line.recover;
+    if (!samples_alone) set_mode(mode_plot);
 }
 
 int digit_value(char c) {
@@ -147,7 +172,7 @@ bool print_usage_if_asked(std::string_view first_argument) {
         std::printf("ZUL Tessellor Version 1.5\n");
         return true;
     }
-    if (first_argument != "--help") {
+    if (first_argument != "--help" && first_argument != "-h") {
         return false;
     }
     std::printf(
@@ -155,11 +180,16 @@ bool print_usage_if_asked(std::string_view first_argument) {
         "\n"
         "%s"
         "\n"
-        "Keys: F5 PICK, F6 PLOT, F7 MAP, F1 help, S status, F10 quit.\n"
+        "Keys: F5 PICK, F6 PLOT, F7 MAP, F1 help, S status, F10 quit,\n"
+        "      Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save the map to its file,\n"
+        "      F11 or Alt+Enter fullscreen, F12 the next scaling.\n"
         "In object mode: + and - change the image, G grid lock, N numbers, O object menu.\n"
+        "In the file selector: arrows move, Enter chooses, F1 types a name, F2 a mask, Esc aborts.\n"
         "\n"
-        "VORADE.DAT is read from the current folder, else from the installed copy.\n"
-        "Unsaved work is kept in $XDG_STATE_HOME/tessellor (~/.local/state/tessellor) on exit.\n",
+        "VORADE.DAT is read from the current folder, else from ../share/tessellor beside\n"
+        "the program's bin/ folder.\n"
+        "Unsaved work is kept in $XDG_STATE_HOME/tessellor (~/.local/state/tessellor) on exit;\n"
+        "--recover opens the newest.\n",
         usage_text);
     return true;
 }
@@ -203,7 +233,7 @@ void run_editor() {
 
     // Extended memory for the screen copies, and where the data file lies.
     editor().xms_present = setup_screen_buffers() ? 1 : 0;
-    s.data_file_path = locate_data_file(installed_data_folder);
+    s.data_file_path = locate_data_file(installed_data_folder());
 
     // No mouse, no editor.
     bool present = false;
@@ -233,6 +263,7 @@ void run_editor() {
     try {
         start_interface();
         open_command_line_files(line);
+        if (!line.recover && offer_kept_work()) set_mode(mode_plot);
 
         // At least one step always runs.
         do {

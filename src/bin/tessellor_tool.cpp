@@ -34,6 +34,7 @@ std::optional<std::pair<int, int>> quality_of(const std::string& text) {
 int main(int argc, char** argv) {
     CLI::App app{"tessellor-tool: tile sheets in, maps out, for the Tessellor tile-map editor."};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "tessellor-tool " TESS_VERSION);
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
     int code = 0;
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         // One line, not CLI11's two.

@@ -190,6 +190,10 @@ FileInfo describe_file(const std::string& name, std::span<const std::uint8_t> by
     }
     case Kind::library: {
         auto library = formats::read_library(bytes);
+        // A library is what a file of no other format is taken for; when it is not
+        // one either, the library reader's reason would only mislead.
+        if (!library && upper_extension(name) != ".DAT")
+            return {false, name + ": not a map, type, sprite, block or library file\n"};
         if (!library) return refused(name, kind, library);
         return {true, head + describe_library(*library)};
     }

@@ -53,6 +53,8 @@ void init_editor_state() {
     s.object_file_name = "none";
     s.tile_file_name = "none";
     s.type_file_name = "none";
+    s.map_file_path.clear();
+    s.type_file_path.clear();
 
     s.work_page = nullptr;
     s.backdrop_page = nullptr;

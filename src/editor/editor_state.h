@@ -87,6 +87,10 @@ struct EditorState {
     std::string tile_file_name = "none";
     std::string object_file_name = "none";
     std::string type_file_name = "none";
+    // The whole paths behind the names above, as chosen or typed: every read and
+    // write uses these, the names only show them. Empty: no file yet.
+    std::string map_file_path;       // the map's last load or save
+    std::string type_file_path;      // the types' own file (last type load or save); empty after a map load
     std::string map_mask = "*.ZMP";  // at most 5 characters
     std::string tile_mask = "*.SPR";
     std::string object_mask = "*.SPR";

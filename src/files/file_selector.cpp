@@ -58,12 +58,16 @@ void draw_entry(const Selector& s, int n, bool highlighted) {
     platform::write_text(entry.short_name, selector_field_width);
 }
 
+bool is_hidden(const std::string& name) { return name.size() > 1 && name[0] == '.' && name != ".."; }
+
 void add_found(Selector& s, std::string_view mask, std::uint8_t attributes, bool directories_only) {
     for (auto found = platform::find_first(mask, attributes);
          found && s.entries.size() < static_cast<std::size_t>(selector_max_entries);
          found = platform::find_next()) {
         const bool directory = (found->attribute & platform::attribute_directory) != 0;
         if (directories_only && !directory) continue;
+        // The folder pass asks for folders that are not hidden, and a leading dot hides one.
+        if (directories_only && is_hidden(found->name)) continue;
         s.entries.push_back(FileEntry{found->name, found->short_name, directories_only});
     }
 }

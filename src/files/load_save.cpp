@@ -112,9 +112,9 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
     return last_key == key_escape || platform::close_requested() ? 0 : choice;
 }
 
-// Sprite sets and saved files take a typed name cut to 12 characters; a
-// name chosen from the list is the host's own, however long.
-std::string short_path(const FileChoice& f) { return f.listed ? f.name : f.name.substr(0, file_name_limit); }
+// Where a file read or written lies, kept whole so that a later quick save
+// finds it wherever the selector has moved the current folder since.
+std::string whole_path(const FileChoice& f) { return platform::expand_name(f.name); }
 
 bool can_open(const std::string& path) {
     platform::FileHandle file = platform::open_file(path);
@@ -148,7 +148,7 @@ void load_map_file() { load_map_from(choose_file(s().map_mask, load_help, "Selec
 bool load_sprite_set(const FileChoice& f, SpriteTable& table, std::string& file_name) {
     EditorState& e = s();
     if (f.aborted()) return false;
-    const std::string path = short_path(f);
+    const std::string& path = f.name;
     if (!can_open(path)) {
         beep();
         return false;
@@ -185,10 +185,12 @@ void save_map_file() {
     const FileChoice f = choose_file(e.map_mask, save_help, "Select MAP FILE to SAVE");
     if (f.aborted()) return;
     // The name is recorded only once the file is safely written.
-    if (!write_map_file(short_path(f))) {
+    if (!write_map_file(f.name)) {
         show_message_window("SAVE FAILED");
         return;
     }
+    mark_map_saved();
+    e.map_file_path = whole_path(f);
     e.map_file_name = f.short_name;
     e.map_file_name.append(file_name_limit - std::min(file_name_limit, e.map_file_name.size()), ' ');
     show_map_name();
@@ -198,10 +200,12 @@ void save_type_file() {
     EditorState& e = s();
     const FileChoice f = choose_file(e.type_mask, save_help, "Select TYPE FILE to SAVE");
     if (f.aborted()) return;
-    if (!write_type_file(short_path(f))) {
+    if (!write_type_file(f.name)) {
         show_message_window("SAVE FAILED");
         return;
     }
+    mark_types_saved();
+    e.type_file_path = whole_path(f);
     e.type_file_name = f.short_name;
 }
 
@@ -247,12 +251,40 @@ void save_command() {
     wait_for_release(s().mouse, true);
 }
 
+void quick_save() {
+    EditorState& e = s();
+    if (e.map_file_path.empty()) {
+        // The selector needs the screen that object mode composes on.
+        if (e.object_mode != 0) {
+            beep();
+            return;
+        }
+        drop_pick_highlight();
+        const bool over_map = leave_overview();
+        save_map_file();
+        return_to_overview(over_map);
+        wait_for_release(e.mouse, true);
+        return;
+    }
+    if (!write_map_file(e.map_file_path)) {
+        show_message_window("SAVE FAILED");
+        return;
+    }
+    mark_map_saved();
+    // Types of a file of their own go there too; never over the map, which holds them already.
+    if (e.type_file_path.empty() || e.type_file_path == e.map_file_path) return;
+    if (!write_type_file(e.type_file_path)) show_message_window("SAVE FAILED");
+}
+
 void load_map_from(const FileChoice& f) {
     if (f.aborted() || !read_map_file(f.name)) return;
     clear_history(undo_history());
     mark_map_saved();
     s().map_file_name = f.short_name;
     s().type_file_name = f.short_name;
+    // The types came inside the map: they have no file of their own now.
+    s().map_file_path = whole_path(f);
+    s().type_file_path.clear();
     show_map_name();
     set_mode(mode_map);
 }
@@ -289,6 +321,7 @@ void load_types_from(const FileChoice& f) {
     }
     clear_history(undo_history());
     mark_types_saved();
+    e.type_file_path = whole_path(f);  // type_file_name stays as it was
     const auto type_of = [&e](int tile) {
         return tile >= 1 && tile <= tile_type_count ? e.tile_types[tile - 1] : 0;
     };

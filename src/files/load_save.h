@@ -13,6 +13,11 @@ int choose_save_kind(std::string_view title);
 
 void load_command();
 void save_command();
+// Ctrl+S: the map to the file it was last loaded from or saved to, and the
+// types to their own file when they were last loaded from or saved to one
+// apart from the map (a map load leaves them none); without a map file yet,
+// SAVE MAP's selector.
+void quick_save();
 
 // What LOAD does with a file once it is chosen (nothing for an aborted choice):
 // the same refusals, beeps, colour analysis and redraws. Files named on the

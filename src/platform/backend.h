@@ -3,6 +3,8 @@
 // window for a person, or a script with a virtual clock for tests. Everything
 // else of the platform (display memory, driver state, queues, files) is shared.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +29,16 @@ struct Backend {
     virtual void pointer_moved(int x, int y) {
         (void)x;
         (void)y;
+    }
+    // The window's title changed (a window shows it; a script has none).
+    virtual void set_title(const std::string& title) { (void)title; }
+    // Asks the person at the machine in a box of the desktop's own, outside the
+    // emulated screen: the index of the button chosen (the first is the default,
+    // the last the answer to Esc); -1 when there is no one to ask this way.
+    virtual int ask(const std::string& message, const std::vector<std::string>& buttons) {
+        (void)message;
+        (void)buttons;
+        return -1;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <filesystem>
+
 #include "platform/backend.h"
 #include "platform/service_reset.h"
 
@@ -26,6 +28,12 @@ std::vector<std::string> arguments() {
 }
 
 void end_process(int code) { throw ProcessEnd{code}; }
+
+std::string executable_folder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
 
 int dos_major_version() { return 6; }
 

@@ -11,6 +11,9 @@ std::string argument();
 std::vector<std::string> arguments();
 // Ends the run with the exit code (throws ProcessEnd to the executable's main).
 [[noreturn]] void end_process(int code);
+// The folder that holds the running program's executable file (links
+// resolved); empty when the system does not say.
+std::string executable_folder();
 // Major DOS version (the emulation reports 6).
 int dos_major_version();
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
@@ -13,6 +15,7 @@
 #include "platform/headless/scripted_backend.h"
 #include "platform/keyboard.h"
 #include "support/platform_fixture.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -186,6 +189,71 @@ TEST(DataFile, FallsBackToTheInstalledCopyOnlyWhenTheCurrentFolderHasNone) {
     std::ofstream(here.path() / "VORADE.DAT") << "data";
     EXPECT_EQ(locate_data_file(installed.path().string()), local);
     fs::current_path(start_folder);
+}
+
+}  // namespace
+
+namespace {
+
+// An install's layout in a folder of its own: the program in bin/, the data
+// file and the sample sets in share/tessellor/; started from an empty folder.
+TEST(InstalledData, IsFoundBesideTheProgramAndSamplesOpenInPick) {
+    HeadlessFolder empty;
+    TempFolder prefix("tess-prefix");
+    fs::create_directories(prefix.path() / "bin");
+    fs::create_directories(prefix.path() / "share" / "tessellor");
+    const fs::path program = prefix.path() / "bin" / "tessellor-headless";
+    fs::copy_file(TESS_HEADLESS_EXE, program);
+    for (const char* name : {"VORADE.DAT", "TILES.SPR", "OBJECTS.SPR"})
+        fs::copy_file(fs::path(TESS_DATA_DIR) / name, prefix.path() / "share" / "tessellor" / name);
+    const std::string script = (empty.files() / "script.txt").string();
+    std::ofstream(script)
+        << "polls 50\nexpect state mode 1\nexpect state tile_file_name TILES.SPR\n"
+           "expect state object_file_name OBJECTS.SPR\nexpect state width 320\nkey F10\npolls 20\n";
+    const std::string command = "'" + program.string() + "' --dir '" + empty.path().string() +
+                                "' --fast --arg --fast --arg --samples '" + script + "' >'" +
+                                (empty.files() / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(empty.files() / "out.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << std::string(std::istreambuf_iterator<char>(out), {});
+    EXPECT_TRUE(fs::is_empty(empty.path())) << "nothing is written where the editor was started";
+
+    // Without the installed data, the start-up message as ever.
+    fs::remove(prefix.path() / "share" / "tessellor" / "VORADE.DAT");
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+}
+
+TEST(CommandLineFiles, RecoverOpensTheNewestKeptWorkAndQuickSaveThenAsksWhere) {
+    HeadlessFolder folder;
+    folder.copy_data();
+    TempFolder state("tess-state");
+    fs::create_directories(state.path() / "tessellor");
+    fs::copy_file(folder.path() / "DEMO.ZMP", state.path() / "tessellor" / "recovered-20261201-100000.ZMP");
+    std::ofstream(state.path() / "tessellor" / "recovered-20261201-100000.TYP") << std::string(200, '\5');
+    const char* outside = std::getenv("XDG_STATE_HOME");
+    const std::string kept_setting = outside != nullptr ? outside : "";
+    setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    const HeadlessResult result = folder.run(
+        "polls 50\nexpect state width 64\nexpect state tile_types[1] 5\nexpect state mode 2\n"
+        "key Ctrl+S\npolls 10\nexpect video 3\nexpect text 24 Select MAP FILE to SAVE\nkey Esc\npolls 20\n"
+        "key F10\npolls 20\n",
+        {"--fast", "--arg", "--recover"});
+    const HeadlessResult none = [&] {
+        fs::remove_all(state.path() / "tessellor");
+        return folder.run("polls 50\nexpect state width 320\nkey F10\npolls 20\n",
+                          {"--fast", "--arg", "--recover"});
+    }();
+    if (outside != nullptr)
+        setenv("XDG_STATE_HOME", kept_setting.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find("opened the work kept in " + (state.path() / "tessellor").string() +
+                              "/recovered-20261201-100000.ZMP"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(none.exit_code, 0) << none.err;
+    EXPECT_NE(none.err.find("no unsaved work is kept"), std::string::npos) << none.err;
 }
 
 }  // namespace

@@ -72,14 +72,15 @@ TEST(DelayArgument, PauseIsTheLow16BitsUnsigned) {
     }
 }
 
-TEST(DelayArgument, OnlyHelpAndVersionAreUsageRequests) {
+TEST(DelayArgument, OnlyHelpVersionAndTheirShortFormAreUsageRequests) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(print_usage_if_asked("--help"));
     EXPECT_TRUE(print_usage_if_asked("--version"));
     EXPECT_FALSE(print_usage_if_asked(""));
     EXPECT_FALSE(print_usage_if_asked("15"));
     EXPECT_FALSE(print_usage_if_asked("--HELP"));
-    EXPECT_FALSE(print_usage_if_asked("-h"));
+    EXPECT_TRUE(print_usage_if_asked("-h"));
+    EXPECT_FALSE(print_usage_if_asked("-H"));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("VORADE.DAT"), std::string::npos);
 }

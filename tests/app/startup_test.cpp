@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, DelayArgument,
 
 TEST(Startup, HelpAndVersionPrintUsageAndExitZero) {
     HeadlessFolder folder;
-    for (const char* argument : {"--help", "--version"}) {
+    for (const char* argument : {"--help", "--version", "-h"}) {
         const HeadlessResult result = folder.run(quit_script, {"--arg", argument});
         EXPECT_EQ(result.exit_code, 0) << argument;
         EXPECT_NE(result.out.find("Tessellor"), std::string::npos) << argument;
@@ -116,6 +116,10 @@ TEST(Startup, HelpAndVersionPrintUsageAndExitZero) {
     const HeadlessResult help = folder.run(quit_script, {"--arg", "--help"});
     EXPECT_NE(help.out.find("VORADE.DAT"), std::string::npos);
     EXPECT_NE(help.out.find("F10"), std::string::npos);
+    // Every key of the editor, the later ones beside the original.
+    for (const char* key : {"F1", "F5", "F6", "F7", "Ctrl+Z", "Ctrl+Y", "Ctrl+S", "F11", "F12", "Alt+Enter"})
+        EXPECT_NE(help.out.find(key), std::string::npos) << key;
+    EXPECT_EQ(folder.run(quit_script, {"--arg", "-h"}).out, help.out);
 }
 
 }  // namespace

@@ -373,3 +373,26 @@ TEST(ToolCommandLine, InfoDescribesEveryKindOfFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolCommandLine, VersionAndFilesOfNoFormatAreSaidInOneLine) {
+    ToolFolder folder;
+    const RunResult version = folder.tool({"--version"});
+    EXPECT_EQ(version.exit_code, 0) << version.err;
+    EXPECT_EQ(version.out, "tessellor-tool 1.5\n");
+    // Neither by name nor by content one of the formats: one line saying so.
+    write_text(folder.file("notes.txt"), "bread and tiles\n");
+    write_text(folder.file("README"), "");
+    for (const char* name : {"notes.txt", "README"}) {
+        const RunResult info = folder.tool({"info", name});
+        EXPECT_NE(info.exit_code, 0);
+        EXPECT_EQ(info.err, std::string(name) + ": not a map, type, sprite, block or library file\n");
+    }
+    // A damaged library keeps the reader's reason.
+    write_text(folder.file("BROKEN.DAT"), "xy");
+    const RunResult broken = folder.tool({"info", "BROKEN.DAT"});
+    EXPECT_EQ(broken.err.rfind("BROKEN.DAT: refused as a library file: ", 0), 0u) << broken.err;
+}
+
+}  // namespace

@@ -278,6 +278,25 @@ TEST_F(FileSelectorTest, WildMaskListsEveryDirectoryTwice) {
     EXPECT_EQ(attributes[5], 0x17);  // listed again as a file
 }
 
+// A leading dot hides a folder: the folder pass skips it, the file pass (which
+// allows hidden entries) still lists what matches its mask.
+TEST_F(FileSelectorTest, HiddenFoldersAreNotListedAmongTheFolders) {
+    for (const char* name : {".cache", ".config", "SUB", ".hidden.zmp"})
+        std::filesystem::create_directory(folder.path() / name);
+    make_file(".secret.zmp");
+    make_file("X.ZMP");
+    capture_screen();
+    user.keys("\x1b");
+    run("*.ZMP");
+    // Folders: . .. SUB; files: .hidden.zmp .secret.zmp X.ZMP.
+    EXPECT_EQ(rows[1].substr(26, 13), "          SUB");
+    EXPECT_EQ(rows[1].substr(39, 13), "  .hidden.zmp");
+    EXPECT_EQ(rows[1].substr(52, 13), "  .secret.zmp");
+    EXPECT_EQ(rows[1].substr(65, 13), "        X.ZMP");
+    EXPECT_EQ(rows[1].find(".cache"), std::string::npos);
+    EXPECT_EQ(rows[1].find(".config"), std::string::npos);
+}
+
 TEST_F(FileSelectorTest, EnterOnADirectoryChangesIntoItAndTheChangeLasts) {
     std::filesystem::create_directory(folder.path() / "SUB");
     std::ofstream(folder.path() / "SUB" / "INNER.ZMP") << "x";

@@ -237,7 +237,7 @@ TEST_F(LoadSaveTest, RefusedMapChangesNothing) {
     EXPECT_EQ(backend.tones_started, 0);  // a refused map is ignored without a sound
 }
 
-TEST_F(LoadSaveTest, LongTypedNameOpensWholeAndIsRecordedCut) {
+TEST_F(LoadSaveTest, LongTypedNameOpensAndSavesWholeAndIsRecordedCut) {
     std::filesystem::copy_file(folder.path() / "DEMO.ZMP", folder.path() / "LONGERNAME123.ZMP");
     e.tile_file_name = "TILES.SPR";
     user.menu_click(160, map_y);
@@ -246,12 +246,14 @@ TEST_F(LoadSaveTest, LongTypedNameOpensWholeAndIsRecordedCut) {
     EXPECT_EQ(e.map_file_name, "LONGERNAME12");
     EXPECT_EQ(e.map.width, 64);
 
-    // A save under that typed name writes the cut name.
+    // A save under that typed name writes the whole name, over the same file;
+    // only the recorded name is cut.
     user.menu_click(160, save_map_y);
     user.type_name("longername123.zmp");
     run_save();
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "LONGERNAME12"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "LONGERNAME12"));
     EXPECT_EQ(e.map_file_name, "LONGERNAME12");
+    EXPECT_EQ(e.map_file_path, (std::filesystem::canonical(folder.path()) / "LONGERNAME123.ZMP").string());
 }
 
 TEST_F(LoadSaveTest, TypeLoadReadsTheTableAndRecordsNoName) {

@@ -4,6 +4,8 @@
 // a test change the mouse or the keys at each poll.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,12 @@ public:
     void tone(bool on, unsigned hertz) override;
     void pointer_moved(int x, int y) override;
     std::uint64_t elapsed_ms() override { return now_ms; }
+    void set_title(const std::string& text) override { title = text; }
+    int ask(const std::string& message, const std::vector<std::string>& buttons) override {
+        questions.push_back(message);
+        (void)buttons;
+        return answer;
+    }
 
     std::uint64_t now_ms = 0;
     std::uint64_t polls = 0;
@@ -30,6 +38,9 @@ public:
     int warps = 0;  // pointer_moved calls
     int warp_x = -1;
     int warp_y = -1;
+    std::string title;                   // the window's title as last set
+    std::vector<std::string> questions;  // every question asked, in order
+    int answer = -1;                     // the button every question is answered with
     // Runs at every poll (after the poll is counted); tests set the mouse or push keys here.
     std::function<void(TestBackend&)> on_poll;
 };

@@ -39,7 +39,8 @@ x_session_end() {
 x_find_window() {
     window=""
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^Tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && return 0
+        # By its class: the title ("Tessellor — NAME") is UTF-8, which xdotool's name search misses.
+        window=$(xdotool search --onlyvisible --classname '^tessellor$' 2>/dev/null | head -1) && [ -n "$window" ] && return 0
         sleep 0.1
     done
     echo "$1: the window did not open" >&2

@@ -93,6 +93,28 @@ void SdlBackend::tone(bool on, unsigned hertz) { sound_.tone(on, hertz); }
 
 void SdlBackend::pointer_moved(int x, int y) { input_.pointer_moved(x, y); }
 
+void SdlBackend::set_title(const std::string& title) { SDL_SetWindowTitle(video_.window(), title.c_str()); }
+
+int SdlBackend::ask(const std::string& message, const std::vector<std::string>& buttons) {
+    if (buttons.empty()) return -1;
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        Uint32 flags = 0;
+        if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back(SDL_MessageBoxButtonData{flags, static_cast<int>(i), buttons[i].c_str()});
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,    video_.window(), "Tessellor", message.c_str(),
+                                 static_cast<int>(data.size()), data.data(),     nullptr};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return -1;
+    // A box closed without a choice answers as Esc does.
+    const int last = static_cast<int>(buttons.size()) - 1;
+    // The picture under the box is drawn again whole.
+    video_.window_changed();
+    return chosen < 0 || chosen > last ? last : chosen;
+}
+
 void SdlBackend::wait_for_event(int ms) {
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }

@@ -32,6 +32,8 @@ public:
     void wait_retrace() override;
     void tone(bool on, unsigned hertz) override;
     void pointer_moved(int x, int y) override;
+    void set_title(const std::string& title) override;
+    int ask(const std::string& message, const std::vector<std::string>& buttons) override;
 
     Scaling scaling() const { return video_.scaling(); }
     // Shows the picture with that scaling from the next frame on, and remembers it.

@@ -1,8 +1,11 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -30,6 +33,13 @@ constexpr const char* arrow[] = {
 constexpr int arrow_w = 8;
 constexpr int arrow_h = sizeof arrow / sizeof arrow[0];
 
+// Characters read as the user's locale says, or as UTF-8 when it says otherwise.
+void use_utf8_characters() {
+    const char* chosen = std::setlocale(LC_CTYPE, "");
+    if (chosen != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C");
+}
+
 std::runtime_error sdl_failure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -51,7 +61,21 @@ SdlVideo::SdlVideo(Scaling scaling)
     // The window's own surface, sent to the display rectangle by rectangle, costs
     // far less than a texture redrawn whole through OpenGL (software OpenGL above all).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's title is UTF-8 ("Tessellor — NAME"); the desktop takes it only
+    // when the characters are read as UTF-8, whatever the user's locale.
+    use_utf8_characters();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdl_failure("cannot start SDL");
+    // Without a display SDL falls back to drawing nowhere; only a driver the user
+    // asked for by name may do that, never an editor nobody can see.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((asked == nullptr || asked[0] == 0) && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        throw std::runtime_error(
+            "no display (DISPLAY and WAYLAND_DISPLAY lead to none); "
+            "SDL_VIDEODRIVER chooses a video driver by name");
+    }
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const int step = std::max(1, std::min((usable.w - frame_allowance_x) / screen_width,
