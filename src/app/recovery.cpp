@@ -1,9 +1,11 @@
 #include "app/recovery.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "editor/saved_snapshot.h"
 #include "files/map_file.h"
+#include "platform/atomic_write.h"
 #include "platform/user_folders.h"
 
 namespace {
@@ -28,8 +30,12 @@ std::string keep_unsaved_work() {
         return {};
     }
     const std::string name = free_name(folder);
-    if (!write_map_file(name + ".ZMP") || !write_type_file(name + ".TYP")) {
-        std::fprintf(stderr, "tessellor: unsaved work lost: %s.ZMP could not be written\n", name.c_str());
+    // Both files or neither: the one that could not be written is named.
+    const std::vector<std::uint8_t> map = map_file_bytes(), types = type_file_bytes();
+    const platform::PlannedFile files[] = {{name + ".ZMP", map}, {name + ".TYP", types}};
+    if (const platform::WriteFailure failed = platform::write_files_atomically(files)) {
+        std::fprintf(stderr, "tessellor: unsaved work lost: %s %s\n", failed.path.c_str(),
+                     failed.reason.c_str());
         return {};
     }
     mark_map_saved();  // the recovery file holds it now

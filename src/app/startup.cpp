@@ -3,11 +3,13 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "editor/editor_state.h"
 #include "editor/saved_snapshot.h"
 #include "app/command_line.h"
+#include "app/load_problems.h"
 #include "app/interface.h"
 #include "app/main_loop.h"
 #include "app/recovery.h"
@@ -73,21 +75,29 @@ void open_command_line_files(const CommandLine& line) {
     EditorState& s = editor();
     drop_pick_highlight();
     const std::string map_before = s.map_file_name;
-    if (!line.tiles.empty()) load_tiles_from(named_file(line.tiles));
+    if (!line.tiles.empty()) {
+        say_load_problem(CommandLineFile::tiles, line.tiles);
+        load_tiles_from(named_file(line.tiles));
+    }
     const bool tiles_loaded = s.tile_file_name != "none";
     using Load = void (*)(const FileChoice&);
-    const std::pair<const std::string&, Load> needing_tiles[] = {{line.objects, load_objects_from},
-                                                                 {line.map, load_map_from}};
-    for (const auto& [name, load] : needing_tiles) {
+    const std::tuple<const std::string&, Load, CommandLineFile> needing_tiles[] = {
+        {line.objects, load_objects_from, CommandLineFile::objects},
+        {line.map, load_map_from, CommandLineFile::map}};
+    for (const auto& [name, load, kind] : needing_tiles) {
         if (name.empty()) continue;
         if (tiles_loaded) {
+            say_load_problem(kind, name);
             load(named_file(name));
         } else {
             std::fprintf(stderr, "tessellor: %s not loaded: it needs a tile set first (--tiles)\n",
                          name.c_str());
         }
     }
-    if (!line.types.empty()) load_types_from(named_file(line.types));
+    if (!line.types.empty()) {
+        say_load_problem(CommandLineFile::types, line.types);
+        load_types_from(named_file(line.types));
+    }
     // A map named here opens in its middle, where a map's work usually is.
     if (s.map_file_name != map_before) {
         s.view_column = view::clamp_view_column((s.map.width - view::grid_columns) / 2 + 1);
