@@ -15,7 +15,8 @@ std::string load_problem(CommandLineFile kind, std::string_view path) {
                                 : kind == CommandLineFile::types ? formats::max_type_file_bytes
                                                                  : formats::max_sprite_file_bytes;
     const std::string resolved = platform::resolve_name(path);
-    const platform::BoundedRead read = platform::read_file_bounded(resolved.empty() ? path : resolved, limit, false);
+    const platform::BoundedRead read =
+        platform::read_file_bounded(resolved.empty() ? path : resolved, limit, false);
     if (!read) return read.refusal;
     switch (kind) {
     case CommandLineFile::map: return formats::read_map(read.bytes).refusal;

@@ -35,8 +35,8 @@ BoundedRead read_file_bounded(std::string_view path, std::uint64_t limit, bool r
     } else if (!S_ISREG(info.st_mode)) {
         result.refusal = not_a_file_reason(info.st_mode);
     } else if (refuse_longer && static_cast<std::uint64_t>(info.st_size) > limit) {
-        result.refusal = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(limit) +
-                         " bytes a file of its kind can hold";
+        result.refusal = "is " + std::to_string(info.st_size) + " bytes, more than the " +
+                         std::to_string(limit) + " bytes a file of its kind can hold";
     }
     if (!result.refusal.empty()) {
         ::close(descriptor);
@@ -68,7 +68,8 @@ BoundedRead read_file_bounded(std::string_view path, std::uint64_t limit, bool r
         while (more < 0 && errno == EINTR);
         result.longer = more > 0;
         if (result.longer && refuse_longer)
-            result.refusal = "holds more than the " + std::to_string(limit) + " bytes a file of its kind can hold";
+            result.refusal =
+                "holds more than the " + std::to_string(limit) + " bytes a file of its kind can hold";
     }
     ::close(descriptor);
     if (!result.refusal.empty()) result.bytes.clear();

@@ -12,7 +12,8 @@ namespace platform {
 struct BoundedRead {
     std::vector<std::uint8_t> bytes;  // at most the limit
     bool longer = false;              // the file holds more than the limit
-    std::string refusal;              // empty when read: "is a FIFO, not a file", "cannot be opened: No such file or directory"
+    std::string
+        refusal;  // empty when read: "is a FIFO, not a file", "cannot be opened: No such file or directory"
     explicit operator bool() const { return refusal.empty(); }
 };
 

@@ -48,8 +48,9 @@ TEST(RunnerFiles, AScriptThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0644), 0);
     const HeadlessResult fifo = run_on(folder, (folder / "pipe.txt").string());
     EXPECT_EQ(fifo.exit_code, 2);
-    EXPECT_NE(fifo.err.find("cannot read the script " + (folder / "pipe.txt").string() + ": is a FIFO, not a file"),
-              std::string::npos)
+    EXPECT_NE(
+        fifo.err.find("cannot read the script " + (folder / "pipe.txt").string() + ": is a FIFO, not a file"),
+        std::string::npos)
         << fifo.err;
 
     fs::create_directory(folder / "scripts");
@@ -73,7 +74,8 @@ TEST(RunnerFiles, ScreenshotsNeverReplaceWhatIsNoFile) {
     EXPECT_NE(line.err.find("shot.png is a FIFO, not a file"), std::string::npos) << line.err;
 
     fs::create_directory(folder.files() / "timed.png");
-    const HeadlessResult timed = folder.run("polls 5\nkey f10\n", {"--fast", "--screenshot-at", "0", "timed.png"});
+    const HeadlessResult timed =
+        folder.run("polls 5\nkey f10\n", {"--fast", "--screenshot-at", "0", "timed.png"});
     EXPECT_EQ(timed.exit_code, 2);
     EXPECT_NE(timed.err.find("timed.png is a folder, not a file"), std::string::npos) << timed.err;
     EXPECT_TRUE(fs::is_directory(folder.files() / "timed.png"));

@@ -148,7 +148,9 @@ TEST(ToolHostileOutputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnyt
          {"tmx2map", "in.tmx", "o.ZMP", "--types", "o.ZMP"},
          "o.ZMP",
          "the output o.ZMP"},
-        {"map by another path", {"map2csv", "DEMO.ZMP", "./sub/../DEMO.ZMP"}, "./sub/../DEMO.ZMP",
+        {"map by another path",
+         {"map2csv", "DEMO.ZMP", "./sub/../DEMO.ZMP"},
+         "./sub/../DEMO.ZMP",
          "the input DEMO.ZMP"},
         {"through a link", {"map2json", "DEMO.ZMP", "LINK.json"}, "LINK.json", "the input DEMO.ZMP"},
         {"tile set file over the tile set",
@@ -236,14 +238,23 @@ TEST(ToolHostileInputs, EveryReaderRefusesWhatIsNoFileOrTooLarge) {
     const std::string sheet_limit = "more than the 16777216 pixels a picture may hold";
     const Case cases[] = {
         {"info of a device", zero_device, {"info", "ZERO.ZMP"}, "ZERO.ZMP: is a device, not a file"},
-        {"map of a device", zero_device, {"map2csv", "ZERO.ZMP", "out.csv"}, "ZERO.ZMP: is a device, not a file"},
+        {"map of a device",
+         zero_device,
+         {"map2csv", "ZERO.ZMP", "out.csv"},
+         "ZERO.ZMP: is a device, not a file"},
         {"info of a FIFO", fifo("PIPE.SPR"), {"info", "PIPE.SPR"}, "PIPE.SPR: is a FIFO, not a file"},
         {"tile set of a FIFO",
          fifo("PIPE.SPR"),
          {"map2png", "DEMO.ZMP", "PIPE.SPR", "out.png"},
          "PIPE.SPR: is a FIFO, not a file"},
-        {"sheet of a FIFO", fifo("pipe.png"), {"png2spr", "pipe.png", "OUT.SPR"}, "pipe.png: is a FIFO, not a file"},
-        {"TMX of a FIFO", fifo("pipe.tmx"), {"tmx2map", "pipe.tmx", "OUT.ZMP"}, "pipe.tmx: is a FIFO, not a file"},
+        {"sheet of a FIFO",
+         fifo("pipe.png"),
+         {"png2spr", "pipe.png", "OUT.SPR"},
+         "pipe.png: is a FIFO, not a file"},
+        {"TMX of a FIFO",
+         fifo("pipe.tmx"),
+         {"tmx2map", "pipe.tmx", "OUT.ZMP"},
+         "pipe.tmx: is a FIFO, not a file"},
         {"TMX naming a FIFO as its tile set",
          [](const ToolFolder& f) {
              write_text(f.file("in.tmx"),
@@ -298,7 +309,8 @@ TEST(ToolHostileInputs, EveryReaderRefusesWhatIsNoFileOrTooLarge) {
         folder.copy_sample_data();
         if (!c.plant(folder)) continue;
         std::set<std::string> before;
-        for (const auto& entry : fs::directory_iterator(folder.path())) before.insert(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            before.insert(entry.path().filename());
         const RunResult run = folder.tool(c.arguments);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.out, "");
@@ -314,7 +326,8 @@ TEST(ToolHostileInputs, ALongStripOfTilesIsWrittenWithinThePictureLimit) {
     ToolFolder folder;
     formats::SpriteFile tiles;
     for (int k = 0; k < 600; ++k)
-        tiles.slots.push_back(formats::Image{16, 16, std::vector<std::uint8_t>(256, static_cast<std::uint8_t>(k))});
+        tiles.slots.push_back(
+            formats::Image{16, 16, std::vector<std::uint8_t>(256, static_cast<std::uint8_t>(k))});
     write_bytes(folder.file("MANY.SPR"), formats::write_sprites(tiles));
     const RunResult run = folder.tool({"spr2png", "MANY.SPR", "strip.png", "--columns", "1"});
     ASSERT_EQ(run.exit_code, 0) << run.err;

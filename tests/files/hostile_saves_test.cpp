@@ -31,7 +31,7 @@ private:
 
 TEST_F(HostileSaveTest, MapAndTypeSavesRefuseOrWriteWithoutHarm) {
     const std::pair<const char*, bool (*)(std::string_view)> saves[] = {{"map", write_map_file},
-                                                                         {"types", write_type_file}};
+                                                                        {"types", write_type_file}};
     for (const auto& [kind, save] : saves) {
         for (const hostile::Output& hostile : hostile::outputs()) {
             SCOPED_TRACE(std::string(kind) + ", " + hostile.name);

@@ -88,8 +88,7 @@ inline std::vector<Output> outputs() {
          },
          [](const fs::path& out) { EXPECT_TRUE(is_kind(out, S_IFCHR)) << "the device became a file"; },
          "is a device, not a file"},
-        {"FIFO",
-         [](const fs::path& out) { return ::mkfifo(out.c_str(), 0644) == 0; },
+        {"FIFO", [](const fs::path& out) { return ::mkfifo(out.c_str(), 0644) == 0; },
          [](const fs::path& out) { EXPECT_TRUE(is_kind(out, S_IFIFO)) << "the FIFO became a file"; },
          "is a FIFO, not a file"},
         {"folder",
@@ -115,7 +114,8 @@ inline std::vector<Output> outputs() {
          "is read-only"},
         {"link to a private file",
          [](const fs::path& out) {
-             put_file(out.parent_path() / "linked-to", old_text, fs::perms::owner_read | fs::perms::owner_write);
+             put_file(out.parent_path() / "linked-to", old_text,
+                      fs::perms::owner_read | fs::perms::owner_write);
              fs::create_symlink("linked-to", out);
              return true;
          },
