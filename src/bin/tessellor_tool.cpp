@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     cmd->add_option("OUT.png", spr2png.output, "the PNG to write")->required();
     cmd->add_option("--columns", spr2png.columns, "slots per row")
         ->default_str("20")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 1000000));
     cmd->add_flag("--numbers", spr2png.numbers, "write each slot's number above it");
     cmd->add_flag("--objects", spr2png.objects, "object images: colour 0 transparent");
     cmd->callback([&] { code = companion::spr2png(spr2png, out, err); });

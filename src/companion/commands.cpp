@@ -218,8 +218,10 @@ int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
         refuse_same_files({o.tmx}, written);
         const std::vector<std::uint8_t> bytes = input_bytes(o.tmx, formats::max_tmx_file_bytes, true);
         const std::filesystem::path folder = std::filesystem::path(o.tmx).parent_path();
+        std::vector<std::string> tile_set_files;  // inputs too, known only once the map is read
         const ExternalReader read_external = [&](const std::string& source) {
             const std::string path = (folder / source).string();
+            tile_set_files.push_back(path);
             platform::BoundedRead file = platform::read_file_bounded(path, formats::max_tsx_file_bytes, true);
             if (!file) return formats::ReadResult<std::string>::refuse(file.refusal);
             return formats::ReadResult<std::string>::accept(
@@ -231,6 +233,7 @@ int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
         Outputs outputs;
         if (!o.types.empty()) outputs.add(o.types, formats::write_types(map->types));
         outputs.add(o.output, formats::write_map(*map));
+        refuse_same_files(tile_set_files, written);
         outputs.write();
         int in_use = 0;
         for (const auto& record : map->objects) in_use += record.image != 0;

@@ -153,6 +153,10 @@ TEST(ToolHostileOutputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnyt
          "./sub/../DEMO.ZMP",
          "the input DEMO.ZMP"},
         {"through a link", {"map2json", "DEMO.ZMP", "LINK.json"}, "LINK.json", "the input DEMO.ZMP"},
+        {"map over the tile set the TMX names",
+         {"tmx2map", "named.tmx", "sub/../set.tsx"},
+         "sub/../set.tsx",
+         "the input set.tsx"},
         {"tile set file over the tile set",
          {"map2tmx", "DEMO.ZMP", "OUT_tiles.tsx", "OUT.tmx"},
          "OUT_tiles.tsx",
@@ -166,6 +170,13 @@ TEST(ToolHostileOutputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnyt
         fs::create_symlink("DEMO.ZMP", folder.path() / "LINK.json");
         write_bytes(folder.file("a.png"), rgba_png(gradient_sheet(2, 2)));
         write_text(folder.file("in.tmx"), hand_tmx(HandTmx{}));
+        write_text(folder.file("named.tmx"),
+                   "<map orientation=\"orthogonal\" width=\"20\" height=\"10\" "
+                   "tilewidth=\"16\" tileheight=\"16\"><tileset firstgid=\"1\" "
+                   "source=\"set.tsx\"/><layer width=\"20\" height=\"10\">" +
+                       csv_data(std::vector<std::uint32_t>(200, 0)) + "</layer></map>");
+        write_text(folder.file("set.tsx"),
+                   "<tileset name=\"set\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"200\"/>");
         fs::copy_file(folder.file("TILES.SPR"), folder.file("OUT_tiles.tsx"));
         std::map<std::string, std::string> kept;
         std::set<std::string> before;
