@@ -50,7 +50,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
         } else if (S_ISLNK(info.st_mode)) {
             what += "->" + fs::read_symlink(entry.path()).string();
         }
-        seen[fs::relative(entry.path(), folder).string()] = what;
+        seen[entry.path().lexically_relative(folder).string()] = what;
     }
     return seen;
 }
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> targets;
     for (int k = 0; k < count; ++k) {
         files.push_back({paths[k], contents[k]});
-        targets.insert(fs::relative(final_target(paths[k]), folder).lexically_normal().string());
+        targets.insert(final_target(paths[k]).lexically_normal().lexically_relative(folder).string());
     }
 
     platform::detail::draw_temporary_numbers_from(first_number);
