@@ -92,8 +92,12 @@ std::string keep_unsaved_work() {
         return {};
     }
     const std::string name = free_name(folder);
-    if (!write_map_file(name + ".ZMP") || !write_type_file(name + ".TYP")) {
-        std::fprintf(stderr, "tessellor: unsaved work lost: %s.ZMP could not be written\n", name.c_str());
+    // Both files or neither: the one that could not be written is named.
+    const std::vector<std::uint8_t> map = map_file_bytes(), types = type_file_bytes();
+    const platform::PlannedFile files[] = {{name + ".ZMP", map}, {name + ".TYP", types}};
+    if (const platform::WriteFailure failed = platform::write_files_atomically(files)) {
+        std::fprintf(stderr, "tessellor: unsaved work lost: %s %s\n", failed.path.c_str(),
+                     failed.reason.c_str());
         return {};
     }
     mark_map_saved();  // the recovery file holds it now

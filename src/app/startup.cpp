@@ -3,11 +3,13 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "editor/editor_state.h"
 #include "editor/saved_snapshot.h"
 #include "app/command_line.h"
+#include "app/load_problems.h"
 #include "app/interface.h"
 #include "app/main_loop.h"
 #include "app/recovery.h"
@@ -86,21 +88,29 @@ void open_command_line_files(const CommandLine& line) {
     const std::string objects = !line.objects.empty() ? line.objects
                                 : line.samples        ? samples + "OBJECTS.SPR"
                                                       : "";
-    if (!tiles.empty()) load_tiles_from(named_file(tiles));
+    if (!tiles.empty()) {
+        say_load_problem(CommandLineFile::tiles, tiles);
+        load_tiles_from(named_file(tiles));
+    }
     const bool tiles_loaded = s.tile_file_name != "none";
     using Load = void (*)(const FileChoice&);
-    const std::pair<const std::string&, Load> needing_tiles[] = {{objects, load_objects_from},
-                                                                 {line.map, load_map_from}};
-    for (const auto& [name, load] : needing_tiles) {
+    const std::tuple<const std::string&, Load, CommandLineFile> needing_tiles[] = {
+        {objects, load_objects_from, CommandLineFile::objects},
+        {line.map, load_map_from, CommandLineFile::map}};
+    for (const auto& [name, load, kind] : needing_tiles) {
         if (name.empty()) continue;
         if (tiles_loaded) {
+            say_load_problem(kind, name);
             load(named_file(name));
         } else {
             std::fprintf(stderr, "tessellor: %s not loaded: it needs a tile set first (--tiles)\n",
                          name.c_str());
         }
     }
-    if (!line.types.empty()) load_types_from(named_file(line.types));
+    if (!line.types.empty()) {
+        say_load_problem(CommandLineFile::types, line.types);
+        load_types_from(named_file(line.types));
+    }
     if (line.recover) {
         const std::string kept = newest_kept_work();
         if (kept.empty())

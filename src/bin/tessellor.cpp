@@ -12,16 +12,17 @@
 #include "platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
-    // --scale=pixel|fit|aspect belongs to the window; the editor never sees it.
+    // --scale=pixel|fit|aspect (or --scale pixel) belongs to the window; the editor never sees it.
     std::optional<platform::Scaling> scaling;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (!arg.starts_with("--scale=")) {
+        if (!arg.starts_with("--scale=") && arg != "--scale") {
             argv[kept++] = argv[i];
             continue;
         }
-        scaling = platform::scaling_from_name(arg.substr(8));
+        const std::string_view value = arg != "--scale" ? arg.substr(8) : i + 1 < argc ? argv[++i] : "";
+        scaling = platform::scaling_from_name(value);
         if (!scaling) {
             std::fprintf(stderr, "tessellor: --scale takes pixel, fit or aspect\n");
             return 2;

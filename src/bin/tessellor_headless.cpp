@@ -25,15 +25,18 @@ constexpr const char* usage =
     "  --dir DIR          current folder for the run\n"
     "  --arg TEXT         the editor's next command-line argument (repeatable)\n"
     "  --fast             the editor skips its deliberate waits (as tessellor --fast)\n"
-    "  --xms KB           an XMS driver with KB free in one block (default 3072)\n"
-    "  --xms-largest KB   a smaller largest free block\n"
+    "  --xms KB           an XMS driver with KB free in one block, 0..65535 (default 3072)\n"
+    "  --xms-largest KB   a smaller largest free block, 0..65535\n"
     "  --no-xms           no XMS driver\n"
-    "  --heap BYTES       free conventional memory at start\n"
+    "  --heap BYTES       free conventional memory at start, 0..4294967295\n"
     "  --no-mouse         no mouse driver\n"
     "  --max-polls N      end with exit code 3 after N polls (default 2000000)\n"
     "  --screenshot-at MS FILE  a PNG of the display at virtual time MS (repeatable)\n"
     "Exit code: the editor's own; 3 when the script ended or the poll limit passed\n"
     "while the editor still runs; 4 when an expect failed.\n";
+
+// An XMS driver reports its free memory in 16-bit kilobyte counts.
+constexpr unsigned long long most_xms_kb = 0xFFFF;
 
 bool read_count(const char* text, unsigned long long& value) {
     char* end = nullptr;
@@ -61,11 +64,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        auto count = [&]() {
+        auto count = [&](unsigned long long most = ~0ull) {
             const char* text = value();
             unsigned long long n = 0;
             if (!read_count(text, n)) {
                 std::cerr << "tessellor-headless: " << option << " needs a number, not " << text << "\n";
+                std::exit(2);
+            }
+            if (n > most) {
+                std::cerr << "tessellor-headless: " << option << " takes 0.." << most << ", not " << text
+                          << "\n";
                 std::exit(2);
             }
             return n;
@@ -80,14 +88,14 @@ int main(int argc, char** argv) {
         } else if (option == "--fast")
             settings.fast = true;
         else if (option == "--xms")
-            settings.xms_total_kb = static_cast<std::uint32_t>(count());
+            settings.xms_total_kb = static_cast<std::uint32_t>(count(most_xms_kb));
         else if (option == "--xms-largest") {
-            settings.xms_largest_kb = static_cast<std::uint32_t>(count());
+            settings.xms_largest_kb = static_cast<std::uint32_t>(count(most_xms_kb));
             largest_given = true;
         } else if (option == "--no-xms")
             settings.xms_driver = false;
         else if (option == "--heap")
-            settings.heap_bytes = static_cast<std::uint32_t>(count());
+            settings.heap_bytes = static_cast<std::uint32_t>(count(0xFFFFFFFFull));
         else if (option == "--no-mouse")
             settings.mouse_driver = false;
         else if (option == "--max-polls")

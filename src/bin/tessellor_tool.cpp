@@ -11,6 +11,10 @@
 
 namespace {
 
+// Exit codes: 0 done, 1 an input or output refused, 2 a command line that
+// does not say what to do.
+constexpr int usage_error = 2;
+
 // "16x16" -> 16, 16; none when the text is not WIDTHxHEIGHT.
 std::optional<std::pair<int, int>> size_of(const std::string& text) {
     int width = 0, height = 0;
@@ -62,12 +66,12 @@ int main(int argc, char** argv) {
         const auto range = quality_of(quality);
         if (!size) {
             err << "--tile: \"" << tile_size << "\" is not WIDTHxHEIGHT\n";
-            code = 1;
+            code = usage_error;
             return;
         }
         if (!range) {
             err << "--quality: \"" << quality << "\" is not MIN-MAX\n";
-            code = 1;
+            code = usage_error;
             return;
         }
         png2spr.sheet_options.tile_width = size->first;
@@ -81,7 +85,9 @@ int main(int argc, char** argv) {
     cmd = app.add_subcommand("spr2png", "Draw every slot of a sprite file into a contact sheet PNG.");
     cmd->add_option("IN.SPR", spr2png.sprites, "the sprite file")->required();
     cmd->add_option("OUT.png", spr2png.output, "the PNG to write")->required();
-    cmd->add_option("--columns", spr2png.columns, "slots per row")->default_str("20");
+    cmd->add_option("--columns", spr2png.columns, "slots per row")
+        ->default_str("20")
+        ->check(CLI::Range(1, 1000000));
     cmd->add_flag("--numbers", spr2png.numbers, "write each slot's number above it");
     cmd->add_flag("--objects", spr2png.objects, "object images: colour 0 transparent");
     cmd->callback([&] { code = companion::spr2png(spr2png, out, err); });
@@ -145,7 +151,7 @@ int main(int argc, char** argv) {
         for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->get_name() == argv[1];
         if (!known) {
             err << "tessellor-tool: " << argv[1] << " is not a subcommand; see tessellor-tool --help\n";
-            return 1;
+            return usage_error;
         }
     }
     try {
@@ -157,9 +163,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        // One line, not CLI11's two.
+        // One line, not CLI11's two; every kind of usage error is the same exit code.
         err << "tessellor-tool: " << e.what() << "\n";
-        return e.get_exit_code() != 0 ? e.get_exit_code() : 1;
+        return usage_error;
     } catch (const std::exception& e) {
         err << "tessellor-tool: " << e.what() << "\n";
         return 1;

@@ -1,6 +1,8 @@
 #include "companion/commands.h"
 
 #include <filesystem>
+#include <memory>
+#include <new>
 
 #include "companion/contact_sheet.h"
 #include "companion/file_info.h"
@@ -9,9 +11,11 @@
 #include "companion/png_io.h"
 #include "companion/tmx_export.h"
 #include "companion/tmx_import.h"
-#include "companion/tool_files.h"
 #include "formats/map_format.h"
+#include "formats/size_limits.h"
 #include "formats/sprite_format.h"
+#include "platform/atomic_write.h"
+#include "platform/bounded_read.h"
 
 namespace companion {
 namespace {
@@ -24,36 +28,77 @@ struct Failure {
     throw Failure{file + ": " + reason};
 }
 
-std::vector<std::uint8_t> input_bytes(const std::string& path) {
-    auto bytes = read_whole_file(path);
-    if (!bytes) fail(path, bytes.refusal);
-    return std::move(*bytes);
+// At most `limit` bytes of a regular file. A file of our own formats is read
+// as the editor reads it, its start up to the longest file of its kind; any
+// other is refused whole when it is longer than the longest of its kind.
+std::vector<std::uint8_t> input_bytes(const std::string& path, std::uint64_t limit, bool refuse_longer) {
+    platform::BoundedRead read = platform::read_file_bounded(path, limit, refuse_longer);
+    if (!read) fail(path, read.refusal);
+    return std::move(read.bytes);
 }
 
 formats::MapFile load_map(const std::string& path) {
-    auto map = formats::read_map(input_bytes(path));
+    auto map = formats::read_map(input_bytes(path, formats::max_map_file_bytes, false));
     if (!map) fail(path, map.refusal);
     return std::move(*map);
 }
 
 formats::SpriteFile load_sprites(const std::string& path, std::ostream& err) {
-    auto sprites = formats::read_sprites(input_bytes(path));
+    auto sprites = formats::read_sprites(input_bytes(path, formats::max_sprite_file_bytes, false));
     if (!sprites) fail(path, sprites.refusal);
     if (!sprites->cut_short.empty())
         err << path << ": warning: " << sprites->cut_short << "; the records before it are used\n";
     return std::move(*sprites);
 }
 
-void output(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (std::string failed = write_whole_file(path, bytes); !failed.empty()) fail(path, failed);
+// No output may be an input or another output: refused before anything is
+// read, compared as files where they exist and as full paths where not yet.
+void refuse_same_files(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+    std::vector<platform::FileIdentity> seen;
+    for (const std::string& output : outputs) {
+        const platform::FileIdentity identity = platform::identify_file(output);
+        for (const std::string& input : inputs) {
+            if (input.empty()) continue;
+            const platform::FileIdentity read = platform::identify_file(input);
+            if (read.exists && platform::same_file(read, identity))
+                fail(output, "is the same file as the input " + input + "; nothing was written");
+        }
+        for (std::size_t k = 0; k < seen.size(); ++k)
+            if (platform::same_file(seen[k], identity))
+                fail(output, "is the same file as the output " + outputs[k] + "; nothing was written");
+        seen.push_back(identity);
+    }
 }
-void output(const std::string& path, std::string_view text) {
-    if (std::string failed = write_whole_file(path, text); !failed.empty()) fail(path, failed);
-}
-void output_png(const std::string& path, const IndexedImage& image) {
-    const std::vector<std::uint8_t> bytes = write_png(image);
-    if (bytes.empty()) fail(path, "the PNG could not be encoded");
-    output(path, bytes);
+
+// The files one subcommand writes, all written or none.
+class Outputs {
+public:
+    void add(const std::string& path, std::vector<std::uint8_t> bytes) {
+        held_.push_back(std::make_unique<std::vector<std::uint8_t>>(std::move(bytes)));
+        planned_.push_back({path, *held_.back()});
+    }
+    void add(const std::string& path, std::string_view text) {
+        add(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    void add_png(const std::string& path, const IndexedImage& image) {
+        std::vector<std::uint8_t> bytes = write_png(image);
+        if (bytes.empty()) fail(path, "the PNG could not be encoded");
+        add(path, std::move(bytes));
+    }
+    void write() const {
+        if (const platform::WriteFailure failed = platform::write_files_atomically(planned_)) {
+            const std::string none = planned_.size() > 1 ? "; none of the files was written" : "";
+            fail(failed.path, failed.reason + none);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> held_;
+    std::vector<platform::PlannedFile> planned_;
+};
+
+void check_sheet(const std::string& path, SheetSize size) {
+    if (std::string refused = sheet_refusal(size); !refused.empty()) fail(path, refused);
 }
 
 template <class Body>
@@ -63,6 +108,8 @@ int run(std::ostream& err, Body body) {
         return 0;
     } catch (const Failure& failure) {
         err << failure.line << "\n";
+    } catch (const std::bad_alloc&) {
+        err << "tessellor-tool: not enough memory for this input\n";
     } catch (const std::exception& e) {
         err << "tessellor-tool: " << e.what() << "\n";
     }
@@ -78,11 +125,14 @@ std::string slot_range(int first, int last) {
 
 int png2spr(const Png2SprOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
-        auto picture = read_png(input_bytes(o.sheet));
+        refuse_same_files({o.sheet}, {o.output});
+        auto picture = read_png(input_bytes(o.sheet, formats::max_png_file_bytes, true));
         if (!picture) fail(o.sheet, picture.refusal);
         auto conversion = sprites_from_sheet(*picture, o.sheet_options);
         if (!conversion) fail(o.sheet, conversion.refusal);
-        output(o.output, formats::write_sprites(conversion->sprites));
+        Outputs outputs;
+        outputs.add(o.output, formats::write_sprites(conversion->sprites));
+        outputs.write();
         const int first = o.sheet_options.first_slot;
         out << o.output << ": " << conversion->images
             << (o.sheet_options.objects ? " object images" : " tiles") << " of " << conversion->cells
@@ -94,9 +144,13 @@ int png2spr(const Png2SprOptions& o, std::ostream& out, std::ostream& err) {
 int spr2png(const Spr2PngOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
         if (o.columns < 1) fail(o.sprites, "--columns must be at least 1");
+        refuse_same_files({o.sprites}, {o.output});
         const formats::SpriteFile sprites = load_sprites(o.sprites, err);
+        check_sheet(o.output, contact_sheet_size(sprites, o.columns, o.numbers));
         const IndexedImage sheet = contact_sheet(sprites, o.columns, o.numbers, o.objects);
-        output_png(o.output, sheet);
+        Outputs outputs;
+        outputs.add_png(o.output, sheet);
+        outputs.write();
         out << o.output << ": " << sprites.slots.size() << " slots, " << sheet.width << " x " << sheet.height
             << " pixels\n";
     });
@@ -104,6 +158,7 @@ int spr2png(const Spr2PngOptions& o, std::ostream& out, std::ostream& err) {
 
 int map2png(const Map2PngOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
+        refuse_same_files({o.map, o.tiles, o.objects}, {o.output});
         const formats::MapFile map = load_map(o.map);
         const formats::SpriteFile tiles = load_sprites(o.tiles, err);
         IndexedImage picture;
@@ -114,29 +169,43 @@ int map2png(const Map2PngOptions& o, std::ostream& out, std::ostream& err) {
             if (!o.objects.empty()) objects = load_sprites(o.objects, err);
             picture = draw_map(map, tiles, o.objects.empty() ? nullptr : &objects, o.numbers);
         }
-        output_png(o.output, picture);
+        Outputs outputs;
+        outputs.add_png(o.output, picture);
+        outputs.write();
         out << o.output << ": " << picture.width << " x " << picture.height << " pixels\n";
     });
 }
 
 int map2tmx(const Map2TmxOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
+        const TmxNames names = tmx_names_for(o.output);
+        const std::filesystem::path folder = std::filesystem::path(o.output).parent_path();
+        const auto beside = [&](const std::string& name) { return (folder / name).string(); };
+        std::vector<std::string> written = {beside(names.tiles_png), beside(names.tiles_tsx)};
+        if (!o.objects.empty()) {
+            written.push_back(beside(names.objects_png));
+            written.push_back(beside(names.objects_tsx));
+        }
+        written.push_back(o.output);
+        refuse_same_files({o.map, o.tiles, o.objects}, written);
         const formats::MapFile map = load_map(o.map);
         const formats::SpriteFile tiles = load_sprites(o.tiles, err);
         formats::SpriteFile objects;
-        if (!o.objects.empty()) objects = load_sprites(o.objects, err);
-        const TmxNames names = tmx_names_for(o.output);
-        const TmxExport tmx = map_to_tmx(map, tiles, o.objects.empty() ? nullptr : &objects, names);
-        const std::filesystem::path folder = std::filesystem::path(o.output).parent_path();
-        const auto beside = [&](const std::string& name) { return (folder / name).string(); };
-        // The files the map refers to are written first, the map last.
-        output_png(beside(names.tiles_png), tmx.tiles_image);
-        output(beside(names.tiles_tsx), tmx.tiles_tsx);
         if (!o.objects.empty()) {
-            output_png(beside(names.objects_png), tmx.objects_image);
-            output(beside(names.objects_tsx), tmx.objects_tsx);
+            objects = load_sprites(o.objects, err);
+            check_sheet(beside(names.objects_png), contact_sheet_size(objects, tmx_object_columns, false));
         }
-        output(o.output, tmx.tmx);
+        const TmxExport tmx = map_to_tmx(map, tiles, o.objects.empty() ? nullptr : &objects, names);
+        // Every file or none: the map is never left naming a tile set that is missing.
+        Outputs outputs;
+        outputs.add_png(beside(names.tiles_png), tmx.tiles_image);
+        outputs.add(beside(names.tiles_tsx), tmx.tiles_tsx);
+        if (!o.objects.empty()) {
+            outputs.add_png(beside(names.objects_png), tmx.objects_image);
+            outputs.add(beside(names.objects_tsx), tmx.objects_tsx);
+        }
+        outputs.add(o.output, tmx.tmx);
+        outputs.write();
         out << o.output << ": " << map.width << " x " << map.height << " cells, tile set " << names.tiles_tsx
             << (o.objects.empty() ? "" : ", object set " + names.objects_tsx) << "\n";
     });
@@ -144,18 +213,28 @@ int map2tmx(const Map2TmxOptions& o, std::ostream& out, std::ostream& err) {
 
 int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
-        const std::vector<std::uint8_t> bytes = input_bytes(o.tmx);
+        std::vector<std::string> written = {o.output};
+        if (!o.types.empty()) written.push_back(o.types);
+        refuse_same_files({o.tmx}, written);
+        const std::vector<std::uint8_t> bytes = input_bytes(o.tmx, formats::max_tmx_file_bytes, true);
         const std::filesystem::path folder = std::filesystem::path(o.tmx).parent_path();
+        std::vector<std::string> tile_set_files;  // inputs too, known only once the map is read
         const ExternalReader read_external = [&](const std::string& source) {
-            auto file = read_whole_file((folder / source).string());
+            const std::string path = (folder / source).string();
+            tile_set_files.push_back(path);
+            platform::BoundedRead file = platform::read_file_bounded(path, formats::max_tsx_file_bytes, true);
             if (!file) return formats::ReadResult<std::string>::refuse(file.refusal);
-            return formats::ReadResult<std::string>::accept(std::string(file->begin(), file->end()));
+            return formats::ReadResult<std::string>::accept(
+                std::string(file.bytes.begin(), file.bytes.end()));
         };
         auto map = map_from_tmx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                 read_external);
         if (!map) fail(o.tmx, map.refusal);
-        if (!o.types.empty()) output(o.types, formats::write_types(map->types));
-        output(o.output, formats::write_map(*map));
+        Outputs outputs;
+        if (!o.types.empty()) outputs.add(o.types, formats::write_types(map->types));
+        outputs.add(o.output, formats::write_map(*map));
+        refuse_same_files(tile_set_files, written);
+        outputs.write();
         int in_use = 0;
         for (const auto& record : map->objects) in_use += record.image != 0;
         out << o.output << ": " << map->width << " x " << map->height << " cells, " << in_use << " objects"
@@ -166,8 +245,11 @@ int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
 int map2json(const std::string& map_path, const std::string& output_path, std::ostream& out,
              std::ostream& err) {
     return run(err, [&] {
+        refuse_same_files({map_path}, {output_path});
         const formats::MapFile map = load_map(map_path);
-        output(output_path, map_to_json(map));
+        Outputs outputs;
+        outputs.add(output_path, map_to_json(map));
+        outputs.write();
         out << output_path << ": " << map.width << " x " << map.height << " cells\n";
     });
 }
@@ -175,8 +257,11 @@ int map2json(const std::string& map_path, const std::string& output_path, std::o
 int map2csv(const std::string& map_path, const std::string& output_path, std::ostream& out,
             std::ostream& err) {
     return run(err, [&] {
+        refuse_same_files({map_path}, {output_path});
         const formats::MapFile map = load_map(map_path);
-        output(output_path, map_to_csv(map));
+        Outputs outputs;
+        outputs.add(output_path, map_to_csv(map));
+        outputs.write();
         out << output_path << ": " << map.height << " rows of " << map.width << " cells\n";
     });
 }
@@ -185,7 +270,9 @@ int info(const std::vector<std::string>& files, std::ostream& out, std::ostream&
     int code = 0;
     for (const std::string& file : files) {
         code |= run(err, [&] {
-            const FileInfo described = describe_file(file, input_bytes(file));
+            // The kind is known only from the bytes: no file of ours is longer than a library.
+            const FileInfo described =
+                describe_file(file, input_bytes(file, formats::max_library_file_bytes, true));
             if (!described.accepted) {
                 // The refusal is the file's one line.
                 std::string line = described.text;

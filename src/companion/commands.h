@@ -1,8 +1,11 @@
 #pragma once
-// The companion tool's subcommands, one function each: they read their input
-// files, write their outputs under temporary names renamed at the end, say
-// what they did on `out` and, when something is wrong, one line naming the
-// file and the reason on `err`. Each returns the exit code: 0, or 1 on failure.
+// The companion tool's subcommands, one function each: they refuse an output
+// that is one of their inputs or another output before reading anything, read
+// their inputs bounded (regular files only, at most the longest file of each
+// kind), write all their outputs through the platform's safe writer at the
+// end (all or none), say what they did on `out` and, when something is wrong,
+// one line naming the file and the reason on `err`. Each returns the exit
+// code: 0, or 1 when an input or an output is refused.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -4,21 +4,56 @@
 #include <array>
 #include <string>
 
+#include "formats/size_limits.h"
+
 namespace companion {
 
-IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers, bool objects) {
-    columns = std::max(columns, 1);
-    int cell_width = 1, cell_height = 1;
+namespace {
+
+constexpr int label_strip = 8;  // the height of a slot number's strip
+
+// Each cell as large as the largest image (at least 32 wide with numbers).
+struct Cell {
+    int width = 16, height = 16;
+};
+Cell cell_of(const formats::SpriteFile& sprites, bool numbers) {
+    int width = 1, height = 1;
     bool any = false;
     for (const auto& slot : sprites.slots) {
         if (!slot || slot->width == 0 || slot->height == 0) continue;
-        cell_width = std::max<int>(cell_width, slot->width);
-        cell_height = std::max<int>(cell_height, slot->height);
+        width = std::max<int>(width, slot->width);
+        height = std::max<int>(height, slot->height);
         any = true;
     }
-    if (!any) cell_width = cell_height = 16;
-    const int label_height = numbers ? 8 : 0;
-    if (numbers) cell_width = std::max(cell_width, 32);
+    if (!any) width = height = 16;
+    if (numbers) width = std::max(width, 32);
+    return {width, height};
+}
+
+}  // namespace
+
+SheetSize contact_sheet_size(const formats::SpriteFile& sprites, int columns, bool numbers) {
+    const Cell cell = cell_of(sprites, numbers);
+    const std::uint64_t count = std::max<std::uint64_t>(sprites.slots.size(), 1);
+    const std::uint64_t across = static_cast<std::uint64_t>(std::max(columns, 1));
+    const std::uint64_t rows = (count + across - 1) / across;
+    return {std::min(across, count) * static_cast<std::uint64_t>(cell.width),
+            rows * static_cast<std::uint64_t>(cell.height + (numbers ? label_strip : 0))};
+}
+
+std::string sheet_refusal(SheetSize size) {
+    // Each side fits 32 bits (1000 cells of 65535 pixels), so the product cannot overflow.
+    if (size.width * size.height <= formats::max_picture_pixels) return {};
+    return "the sheet would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+           " pixels, more than the " + std::to_string(formats::max_picture_pixels) +
+           " pixels a picture may hold";
+}
+
+IndexedImage contact_sheet(const formats::SpriteFile& sprites, int columns, bool numbers, bool objects) {
+    columns = std::max(columns, 1);
+    const Cell cell = cell_of(sprites, numbers);
+    const int cell_width = cell.width, cell_height = cell.height;
+    const int label_height = numbers ? label_strip : 0;
     const int count = std::max<int>(static_cast<int>(sprites.slots.size()), 1);
     const int rows = (count + columns - 1) / columns;
     const int used_columns = std::min(columns, count);

@@ -270,6 +270,10 @@ void read_objects(formats::MapFile& map, const XMLElement* root, const std::vect
                 if (gid && !set) refuse(what + " has gid " + std::to_string(gid) + ", which no tile set has");
                 if (set && set == &sets.front())
                     refuse(what + " shows a tile of the map's tile set, not an object image");
+                // An image number is 16 bits: a gid beyond them would wrap to another image.
+                if (set && gid - set->firstgid >= 0xFFFF)
+                    refuse(what + " has gid " + std::to_string(gid) +
+                           ", beyond the 65535 images of tile set " + set->name);
                 if (set && !image) image = gid - set->firstgid + 1;
                 if (set) lift = optional_number(o, "height", what).value_or(set->tile_height);
             }

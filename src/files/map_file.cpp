@@ -8,14 +8,11 @@
 
 #include "editor/editor_state.h"
 #include "formats/map_format.h"
+#include "formats/size_limits.h"
 #include "platform/atomic_write.h"
 #include "platform/files.h"
 
 namespace {
-
-// The longest map file of either layout: 320 x 200 cells and 1000 records.
-constexpr std::size_t longest_map_file =
-    6 + map_cell_bytes + tile_type_count + 2 + formats::object_record_bytes * object_count;
 
 // Reads at most `limit` bytes of the file; false when it cannot be opened.
 bool read_file_start(std::string_view path, std::size_t limit, std::vector<std::uint8_t>& out) {
@@ -43,7 +40,7 @@ std::uint16_t highest_used_object() {
     return 0;
 }
 
-bool write_map_file(std::string_view path) {
+std::vector<std::uint8_t> map_file_bytes() {
     const EditorState& state = editor();
     formats::MapFile file;
     // The writer never goes beyond the buffer, whatever the size fields hold.
@@ -60,12 +57,16 @@ bool write_map_file(std::string_view path) {
         const ObjectRecord& record = state.objects[number - 1];
         file.objects.push_back({record.enabled, record.world_x, record.world_y, record.image});
     }
-    return platform::write_file_atomically(path, formats::write_map(file));
+    return formats::write_map(file);
+}
+
+bool write_map_file(std::string_view path) {
+    return platform::write_file_atomically(platform::resolve_name(path), map_file_bytes());
 }
 
 bool read_map_file(std::string_view path) {
     std::vector<std::uint8_t> bytes;
-    if (!read_file_start(path, longest_map_file, bytes)) return false;
+    if (!read_file_start(path, formats::max_map_file_bytes, bytes)) return false;
     const formats::ReadResult<formats::MapFile> file = formats::read_map(bytes);
     if (!file) return false;
 
@@ -85,15 +86,19 @@ bool read_map_file(std::string_view path) {
     return true;
 }
 
-bool write_type_file(std::string_view path) {
+std::vector<std::uint8_t> type_file_bytes() {
     formats::TypeTable types{};
     std::copy(editor().tile_types.begin(), editor().tile_types.end(), types.begin());
-    return platform::write_file_atomically(path, formats::write_types(types));
+    return formats::write_types(types);
+}
+
+bool write_type_file(std::string_view path) {
+    return platform::write_file_atomically(platform::resolve_name(path), type_file_bytes());
 }
 
 bool read_type_file(std::string_view path) {
     std::vector<std::uint8_t> bytes;
-    if (!read_file_start(path, tile_type_count, bytes)) return false;
+    if (!read_file_start(path, formats::max_type_file_bytes, bytes)) return false;
     const formats::ReadResult<formats::TypeTable> types = formats::read_types(bytes);
     if (!types) return false;
     std::copy(types->begin(), types->end(), editor().tile_types.begin());

@@ -3,10 +3,15 @@
 // the 200 tile types), moved to and from the editor's model.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-// Writes the map, the type table and the objects in use. The file is written
-// beside the target under a temporary name and renamed over it, so a failed
-// save leaves the old file as it was. False when anything failed.
+// The map file of the model: the map, the type table and the objects in use.
+std::vector<std::uint8_t> map_file_bytes();
+// The type file of the model's 200 tile types.
+std::vector<std::uint8_t> type_file_bytes();
+// Writes the map file through the platform's safe writer (the name matched
+// without regard to case first), so a failed save leaves the old file as it
+// was. False when anything failed.
 bool write_map_file(std::string_view path);
 // Accepted (true) or refused (false). A file that cannot be opened, has a
 // version word other than 8972/8973, announces a size outside 20..320 x

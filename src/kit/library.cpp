@@ -7,17 +7,20 @@
 
 #include "formats/image_format.h"
 #include "formats/library_format.h"
+#include "formats/size_limits.h"
 #include "kit/page.h"
 
 namespace {
 
-// The whole of an open file, read from its start.
+// An open library from its start, at most as much as a library can hold.
 std::vector<std::uint8_t> read_whole_file(platform::FileHandle& file) {
     std::vector<std::uint8_t> bytes;
     if (!platform::seek_file(file, 0)) return bytes;
     std::array<std::uint8_t, 16384> chunk{};
-    for (;;) {
-        const std::size_t got = platform::read_bytes(file, chunk.data(), chunk.size());
+    while (bytes.size() < formats::max_library_file_bytes) {
+        const std::size_t wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>(chunk.size(), formats::max_library_file_bytes - bytes.size()));
+        const std::size_t got = platform::read_bytes(file, chunk.data(), wanted);
         if (got == 0) break;
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     }
@@ -105,7 +108,7 @@ void load_block_file(std::string_view name, BlockRef& block) {
     if (block != nullptr) return;
     LoadSource source = open_load_source(name);
     if (!source.found) return;
-    const std::vector<std::uint8_t> bytes = read_source_bytes(source, formats::block_byte_limit - 1);
+    const std::vector<std::uint8_t> bytes = read_source_bytes(source, formats::max_block_file_bytes);
     close_source(source);
     const formats::ReadResult<formats::Image> image = formats::read_block(bytes);
     if (!image) return;

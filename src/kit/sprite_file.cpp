@@ -4,23 +4,15 @@
 
 #include <algorithm>
 
+#include "formats/size_limits.h"
 #include "formats/sprite_format.h"
 #include "kit/library.h"
-
-namespace {
-
-// The longest sprite file the table can use: the header and 1000 records of
-// the largest image a Block holds.
-constexpr std::size_t longest_sprite_file =
-    formats::sprite_header_bytes + std::size_t{sprite_slots} * (2 + formats::block_byte_limit - 1);
-
-}  // namespace
 
 SpriteLoad load_sprite_file(std::string_view name, SpriteTable& table, Palette& palette) {
     table.slots.fill(nullptr);
     LoadSource source = open_load_source(name);
     if (!source.found) return SpriteLoad::refused;
-    const std::vector<std::uint8_t> bytes = read_source_bytes(source, longest_sprite_file);
+    const std::vector<std::uint8_t> bytes = read_source_bytes(source, formats::max_sprite_file_bytes);
     close_source(source);
     const formats::ReadResult<formats::SpriteFile> sprites = formats::read_sprites(bytes);
     if (!sprites) return SpriteLoad::refused;

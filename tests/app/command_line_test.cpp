@@ -1,5 +1,7 @@
 // The command line: which argument is the delay and which the files, the files
 // loaded as LOAD loads them, --fast, and the installed data file.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +118,39 @@ TEST(CommandLineFiles, KeepTheRefusalsOfTheLoadCommand) {
         "polls 2\nexpect state width 320\nexpect state map_file_name DEFAULT.ZMP\nexpect tones 0\n" + quit,
         {"--fast", "--arg", "--tiles", "--arg", "TILES.SPR", "--arg", "BAD.ZMP"});
     EXPECT_EQ(refused.exit_code, 0) << refused.err;
+}
+
+// A file named on the command line that cannot be loaded is named on standard
+// error with the reason; the editor opens as it would without it.
+TEST(CommandLineFiles, AFileThatCannotBeLoadedIsSaidWithTheReason) {
+    HeadlessFolder folder;
+    folder.copy_data();
+    fs::create_directory(folder.path() / "DIR.ZMP");
+    ASSERT_EQ(::mkfifo((folder.path() / "PIPE.ZMP").c_str(), 0644), 0);
+    std::ofstream(folder.path() / "BAD.ZMP") << "not a map";
+    std::ofstream(folder.path() / "SHORT.TYP") << "short";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--arg", "GONE.ZMP"},
+         "tessellor: GONE.ZMP not loaded: cannot be opened: No such file or directory"},
+        {{"--arg", "DIR.ZMP"}, "tessellor: DIR.ZMP not loaded: is a folder, not a file"},
+        {{"--arg", "PIPE.ZMP"}, "tessellor: PIPE.ZMP not loaded: is a FIFO, not a file"},
+        {{"--arg", "BAD.ZMP"}, "tessellor: BAD.ZMP not loaded: version 28526 is not 8972 or 8973"},
+        {{"--arg", "--types", "--arg", "SHORT.TYP"}, "tessellor: SHORT.TYP not loaded: "},
+        {{"--arg", "--objects", "--arg", "GONE.SPR"}, "tessellor: GONE.SPR not loaded: cannot be opened: "},
+    };
+    for (const auto& [arguments, line] : cases) {
+        SCOPED_TRACE(line);
+        std::vector<std::string> options = {"--fast", "--arg", "--tiles", "--arg", "TILES.SPR"};
+        options.insert(options.end(), arguments.begin(), arguments.end());
+        const HeadlessResult run = folder.run("polls 2\nexpect state mode 2\n" + quit, options);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    }
+    const HeadlessResult tiles =
+        folder.run("polls 2\n" + quit, {"--fast", "--arg", "--tiles", "--arg", "PIPE.ZMP"});
+    EXPECT_EQ(tiles.exit_code, 0) << tiles.err;
+    EXPECT_NE(tiles.err.find("tessellor: PIPE.ZMP not loaded: is a FIFO, not a file"), std::string::npos)
+        << tiles.err;
 }
 
 TEST(CommandLineFiles, UnreadableLineEndsWithUsage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -102,5 +103,40 @@ INSTANTIATE_TEST_SUITE_P(Exits, Recovery,
                                            ExitCase{"f10_without_changes", look, "key F10\n", false},
                                            ExitCase{"close_without_changes", look, "close\n", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The map and type files are kept together or not at all, and the one that
+// could not be written is the one named. The type file's names for the next
+// minute are planted as links into a folder that does not exist (a link that
+// leads nowhere does not count as a taken name), so only it cannot be written.
+TEST(RecoveryFiles, TheFileThatCouldNotBeWrittenIsNamedAndNothingIsKeptHalf) {
+    HeadlessFolder folder;
+    folder.copy_data();
+    const fs::path state_home = folder.path() / "state";
+    fs::create_directories(state_home / "tessellor");
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 60; ++second) {
+        std::tm local{};
+        localtime_r(&second, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        fs::create_symlink(folder.path() / "gone" / "lost.TYP",
+                           state_home / "tessellor" / ("recovered-" + std::string(stamp) + ".TYP"));
+    }
+    const char* outside = std::getenv("XDG_STATE_HOME");
+    const std::string kept_setting = outside != nullptr ? outside : "";
+    setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+    const HeadlessResult result = folder.run(paint + "key F10\npolls 200\n", sample_map);
+    if (outside != nullptr) {
+        setenv("XDG_STATE_HOME", kept_setting.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find(".TYP cannot be written: No such file or directory"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find(".ZMP cannot"), std::string::npos) << result.err;
+    EXPECT_TRUE(recovered_files(state_home, ".ZMP").empty()) << "the map was kept without its types";
+    EXPECT_FALSE(fs::exists(folder.path() / "gone"));
+}
 
 }  // namespace

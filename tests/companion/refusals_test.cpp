@@ -260,6 +260,17 @@ std::vector<Refusal> refusals() {
          {"tmx2map", "in.tmx", "OUT.ZMP"},
          "in.tmx",
          "two objects have record number 3"},
+        // Image numbers are 16 bits: these gids once wrapped to images 1 and 0.
+        {"TMX object gid beyond the images",
+         {{"in.tmx", tmx([](HandTmx& m) { m.objects = object_xml(4, "gid=\"65737\" x=\"0\" y=\"24\""); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "object 4 has gid 65737, beyond the 65535 images"},
+        {"TMX object gid one beyond the images",
+         {{"in.tmx", tmx([](HandTmx& m) { m.objects = object_xml(5, "gid=\"65736\" x=\"0\" y=\"24\""); })}},
+         {"tmx2map", "in.tmx", "OUT.ZMP"},
+         "in.tmx",
+         "object 5 has gid 65736, beyond"},
         {"TMX flipped object",
          {{"in.tmx",
            tmx([](HandTmx& m) { m.objects = object_xml(4, "gid=\"2147483849\" x=\"0\" y=\"24\""); })}},
@@ -302,7 +313,7 @@ TEST(ToolRefusals, EveryRefusalIsOneLineNamingTheFileAndLeavesNoOutput) {
             before.insert(entry.path().filename());
 
         const RunResult run = folder.tool(refusal.arguments);
-        EXPECT_NE(run.exit_code, 0);
+        EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.rfind(refusal.file + ": ", 0), 0u) << run.err;
@@ -335,20 +346,30 @@ TEST(ToolCommandLine, EverySubcommandHasHelpAndBadArgumentsGiveOneLine) {
         EXPECT_NE(help.out.find(std::string("Usage:")), std::string::npos);
         EXPECT_NE(help.out.find(sub), std::string::npos);
         const RunResult missing = folder.tool({sub});
-        EXPECT_NE(missing.exit_code, 0);
+        EXPECT_EQ(missing.exit_code, 2);
         EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
     }
     const RunResult nothing = folder.tool({});
-    EXPECT_NE(nothing.exit_code, 0);
+    EXPECT_EQ(nothing.exit_code, 2);
     const RunResult unknown = folder.tool({"png2tmx", "a.png"});
-    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_EQ(unknown.exit_code, 2);
     EXPECT_EQ(unknown.err, "tessellor-tool: png2tmx is not a subcommand; see tessellor-tool --help\n");
     const RunResult overview = folder.tool({"map2png", "A.ZMP", "B.SPR", "c.png", "--overview", "--numbers"});
-    EXPECT_NE(overview.exit_code, 0);
+    EXPECT_EQ(overview.exit_code, 2);
     EXPECT_EQ(std::count(overview.err.begin(), overview.err.end(), '\n'), 1) << overview.err;
     const RunResult tile = folder.tool({"png2spr", "a.png", "B.SPR", "--tile", "16by16"});
-    EXPECT_EQ(tile.exit_code, 1);
+    EXPECT_EQ(tile.exit_code, 2);
     EXPECT_EQ(tile.err, "--tile: \"16by16\" is not WIDTHxHEIGHT\n");
+    // Numbers that do not read or do not fit, and options without their value, are usage errors too.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"png2spr", "a.png", "B.SPR", "--first", "abc"},
+                                               {"png2spr", "a.png", "B.SPR", "--first", "99999999999"},
+                                               {"spr2png", "A.SPR", "b.png", "--columns", "0"},
+                                               {"map2png", "A.ZMP", "B.SPR", "c.png", "--objects"}}) {
+        const RunResult usage = folder.tool(arguments);
+        EXPECT_EQ(usage.exit_code, 2) << arguments[3] << " " << usage.err;
+        EXPECT_EQ(std::count(usage.err.begin(), usage.err.end(), '\n'), 1) << usage.err;
+    }
 }
 
 TEST(ToolCommandLine, InfoDescribesEveryKindOfFile) {

@@ -11,6 +11,7 @@
 
 #include "editor/editor_state.h"
 #include "formats/byte_io.h"
+#include "platform/atomic_write.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -327,11 +328,16 @@ TEST_F(MapFileTest, FailedSavesKeepTheOldFileAndReportFailure) {
     Bytes old_types(200, 0x66);
     write_all(path("KEEP.ZMP"), old_map);
     write_all(path("KEEP.TYP"), old_types);
-    // The temporary file cannot be made: its name is taken by a folder.
-    fs::create_directory(folder_ / "KEEP.ZMP.$$$");
-    fs::create_directory(folder_ / "KEEP.TYP.$$$");
+    // The temporary file cannot be made: every name the writer tries is taken by a folder.
+    constexpr std::uint64_t first = 0x7e570000;
+    for (const char* name : {"KEEP.ZMP", "KEEP.TYP"})
+        for (std::uint64_t k = 0; k < 100; ++k)
+            fs::create_directory(platform::temporary_name(path(name), first + k));
+    platform::detail::draw_temporary_numbers_from(first);
     EXPECT_FALSE(write_map_file(path("KEEP.ZMP")));
+    platform::detail::draw_temporary_numbers_from(first);
     EXPECT_FALSE(write_type_file(path("KEEP.TYP")));
+    platform::detail::draw_random_temporary_numbers();
     EXPECT_EQ(read_all(path("KEEP.ZMP")), old_map);
     EXPECT_EQ(read_all(path("KEEP.TYP")), old_types);
 

@@ -171,3 +171,11 @@ put("tmx_file", "xml_tiles", tmx("<data>%s</data>" % "".join('<tile gid="%d"/>' 
 put("tmx_file", "too_small", tmx('<data encoding="csv">1,2</data>', width=2, height=1) + "\0" + TSX)
 put("tmx_file", "flipped", tmx('<data encoding="csv">%s</data>' % csv.replace("1,", "2147483649,", 1)) + "\0" + TSX)
 put("tmx_file", "cut_short", tmx('<data encoding="csv">%s</data>' % csv)[:300])
+
+# The output writer: a kind to plant at each of the 12 places (three outputs,
+# three temporary names each), then the count of outputs and each one's name
+# and length.
+put("output_writer", "nothing_planted", bytes(12) + bytes([2, 0, 5, 1, 7, 2, 3]))
+put("output_writer", "links_at_temporaries", bytes([0, 5, 6, 7, 0, 5, 5, 5, 0, 6, 6, 6]) + bytes([2, 0, 4, 1, 4, 2, 4]))
+put("output_writer", "hostile_outputs", bytes([4, 0, 0, 0, 2, 0, 0, 0, 5, 5, 0, 0]) + bytes([2, 0, 1, 1, 2, 2, 3]))
+put("output_writer", "same_file_twice", bytes([7, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0]) + bytes([1, 0, 3, 1, 3]))

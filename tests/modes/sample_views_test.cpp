@@ -35,7 +35,7 @@ protected:
     }
     static void keep_picture(const char* name) {
         if (const char* dir = std::getenv("TESS_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(platform::write_screenshot((fs::path(dir) / name).string()));
+            EXPECT_EQ(platform::write_screenshot((fs::path(dir) / name).string()), "");
         }
     }
     static std::uint8_t tile_pixel(BlockRef tile, int x, int y) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/hostile_outputs.h"
 #include "support/platform_fixture.h"
 #include "support/temp_folder.h"
 
@@ -54,7 +55,7 @@ constexpr auto private_rw = fs::perms::owner_read | fs::perms::owner_write | fs:
 
 TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndUntouchedWhoeverSaves) {
     make_file("LOCKED.ZMP", "old", read_only);
-    EXPECT_FALSE(save("locked.zmp", "new"));
+    EXPECT_FALSE(save("LOCKED.ZMP", "new"));
     EXPECT_EQ(content("LOCKED.ZMP"), "old");
     EXPECT_EQ(mode_of("LOCKED.ZMP"), read_only);
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"LOCKED.ZMP"});
@@ -116,6 +117,82 @@ TEST_F(AtomicWriteTest, FolderOrMissingFolderIsRefused) {
     EXPECT_TRUE(fs::is_directory("SUB.ZMP"));
     EXPECT_FALSE(save("NODIR/OUT.ZMP", "x"));
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"SUB.ZMP"});
+}
+
+TEST_F(AtomicWriteTest, HostileOutputsAreRefusedOrWrittenWithoutHarm) {
+    for (const hostile::Output& hostile : hostile::outputs()) {
+        SCOPED_TRACE(hostile.name);
+        TempFolder own{"tess-hostile"};
+        const fs::path out = own.path() / "OUT.ZMP";
+        if (!hostile.plant(out)) continue;
+        const std::set<std::string> before = hostile::names_in(own.path());
+        const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+        const PlannedFile file{out.string(), bytes};
+        const WriteFailure failed = write_files_atomically(std::span(&file, 1));
+        if (*hostile.reason) {
+            EXPECT_EQ(failed.path, out.string());
+            EXPECT_NE(failed.reason.find(hostile.reason), std::string::npos) << failed.reason;
+        } else {
+            EXPECT_FALSE(failed) << failed.reason;
+        }
+        hostile.check(out);
+        hostile::expect_nothing_new(own.path(), before, {"OUT.ZMP"});
+    }
+}
+
+TEST_F(AtomicWriteTest, SeveralFilesAreWrittenAllOrNone) {
+    make_file("KEPT.ZMP", "old map", private_rw);
+    fs::create_directory("A FOLDER");
+    const std::vector<std::uint8_t> map{'m'}, types{'t'};
+    const PlannedFile refused[] = {{"KEPT.ZMP", map}, {"NEW.TYP", types}, {"A FOLDER", types}};
+    const WriteFailure failed = write_files_atomically(refused);
+    EXPECT_EQ(failed.path, "A FOLDER");
+    EXPECT_EQ(content("KEPT.ZMP"), "old map");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A FOLDER", "KEPT.ZMP"}));
+
+    // A file that cannot be made after others were written: their temporaries go too.
+    const PlannedFile unwritable[] = {{"KEPT.ZMP", map}, {"NEW.TYP", types}, {"NODIR/LAST.TYP", types}};
+    EXPECT_EQ(write_files_atomically(unwritable).path, "NODIR/LAST.TYP");
+    EXPECT_EQ(content("KEPT.ZMP"), "old map");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A FOLDER", "KEPT.ZMP"}));
+
+    const PlannedFile both[] = {{"KEPT.ZMP", map}, {"NEW.TYP", types}};
+    EXPECT_FALSE(write_files_atomically(both));
+    EXPECT_EQ(content("KEPT.ZMP"), "m");
+    EXPECT_EQ(content("NEW.TYP"), "t");
+    EXPECT_EQ(mode_of("KEPT.ZMP"), private_rw);
+}
+
+TEST_F(AtomicWriteTest, TwoOutputsThatAreOneFileAreRefused) {
+    make_file("MAP.ZMP", "old", private_rw);
+    fs::create_symlink("MAP.ZMP", "ALIAS.ZMP");
+    fs::create_directory("sub");
+    const std::vector<std::uint8_t> one{'1'}, two{'2'};
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"MAP.ZMP", "ALIAS.ZMP"},         // one file through a link
+        {"MAP.ZMP", "./sub/../MAP.ZMP"},  // one file by two paths
+        {"NEW.TYP", "sub/../NEW.TYP"},    // one file not made yet
+    };
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(second);
+        const PlannedFile files[] = {{first, one}, {second, two}};
+        const WriteFailure failed = write_files_atomically(files);
+        EXPECT_EQ(failed.path, second);
+        EXPECT_EQ(failed.reason, "is the same file as the output " + first);
+        EXPECT_EQ(content("MAP.ZMP"), "old");
+        EXPECT_FALSE(fs::exists("NEW.TYP"));
+    }
+}
+
+TEST_F(AtomicWriteTest, TheNameIsWrittenExactlyAsGivenWithTheUmasksRights) {
+    make_file("DEMO.CSV", "old", private_rw);
+    const mode_t before = ::umask(027);
+    const bool saved = save("demo.csv", "new");
+    ::umask(before);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(content("DEMO.CSV"), "old");
+    EXPECT_EQ(content("demo.csv"), "new");
+    EXPECT_EQ(mode_of("demo.csv"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "platform/headless/scripted_backend.h"
 
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
+#include "platform/bounded_read.h"
 #include "platform/close_request.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -13,6 +14,10 @@
 
 namespace platform {
 namespace {
+
+// A script is read whole before the run; none of ours comes near this, and a
+// device or a runaway file cannot make the runner read without end.
+constexpr std::uint64_t longest_script = std::uint64_t{2} << 20;
 
 // One display refresh at 70 Hz, in microseconds.
 constexpr std::uint64_t retrace_period_us = 1000000 / 70;
@@ -84,10 +89,19 @@ ScriptedBackend::ScriptedBackend(std::vector<std::string> lines, std::uint64_t m
 
 ScriptedBackend ScriptedBackend::from_file(const std::string& path, std::uint64_t max_polls,
                                            StateProbe probe) {
-    std::ifstream in(path);
-    if (!in) throw ScriptEnd{2, "cannot read the script " + path};
+    const BoundedRead read = read_file_bounded(path, longest_script, true);
+    if (!read) throw ScriptEnd{2, "cannot read the script " + path + ": " + read.refusal};
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string line;
+    for (const std::uint8_t byte : read.bytes) {
+        if (byte == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(byte));
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
     return ScriptedBackend(std::move(lines), max_polls, std::move(probe));
 }
 
@@ -158,7 +172,10 @@ void ScriptedBackend::advance_clock_to(std::uint64_t us) {
             ++shot;
             continue;
         }
-        if (!write_screenshot(shot->path)) ++timed_shots_failed_;
+        if (const std::string failed = write_screenshot(shot->path); !failed.empty()) {
+            std::fprintf(stderr, "tessellor-headless: %s %s\n", shot->path.c_str(), failed.c_str());
+            ++timed_shots_failed_;
+        }
         shot = timed_shots_.erase(shot);
     }
     now_us_ = us;
@@ -222,7 +239,8 @@ void ScriptedBackend::run_line(const std::string& line, std::size_t number) {
         if (rest.empty()) fail("screenshot needs a file name");
         std::string path = rest;
         if (!origin_.empty() && path[0] != '/') path = origin_ + "/" + path;
-        if (!write_screenshot(path)) fail("cannot write the screenshot");
+        if (const std::string failed = write_screenshot(path); !failed.empty())
+            fail("cannot write the screenshot: " + path + " " + failed);
     } else if (command == "expect") {
         expect(rest, number, line);
     } else {

@@ -77,7 +77,8 @@ private:
 };
 
 // Writes what the display shows as a PNG (320 x 200 in graphics mode, 640 x 400
-// in text mode, the pointer not drawn). Returns false when the file cannot be written.
-bool write_screenshot(const std::string& path);
+// in text mode, the pointer not drawn), through the safe writer. Empty when
+// written, else the reason ("is a FIFO, not a file").
+std::string write_screenshot(const std::string& path);
 
 }  // namespace platform

@@ -1,21 +1,45 @@
 #include "platform/sdl/window_settings.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
 #include "platform/atomic_write.h"
+#include "platform/bounded_read.h"
 #include "platform/user_folders.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* scaling_key = "scaling=";
+// The file holds a line or two; anything longer is no settings file of ours.
+constexpr std::uint64_t longest_settings_file = 4096;
 
+// The file's lines; none, with one line on standard error, when it is no
+// regular file of a few KB (a missing file is only a first run).
 std::vector<std::string> read_lines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return lines;
+    const BoundedRead read = read_file_bounded(path, longest_settings_file, true);
+    if (!read) {
+        std::fprintf(stderr, "tessellor: window settings %s ignored: %s\n", path.c_str(),
+                     read.refusal.c_str());
+        return lines;
+    }
+    std::string line;
+    for (const std::uint8_t byte : read.bytes) {
+        if (byte != '\n') {
+            line.push_back(static_cast<char>(byte));
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -116,6 +119,29 @@ TEST(WindowSettings, TheScalingIsRememberedBesideOtherLines) {
         out << "scaling=sideways\n";
     }
     EXPECT_FALSE(platform::remembered_scaling(path));
+}
+
+// A settings file that is a FIFO, a folder or far too long is ignored at once
+// (the editor starts with its defaults) and never replaced by a FIFO's writer.
+TEST(WindowSettings, AFileThatIsNoSmallRegularFileIsIgnored) {
+    const std::string folder = ::testing::TempDir() + "tess_window_hostile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo.conf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_FALSE(platform::remembered_scaling(fifo));
+    EXPECT_FALSE(platform::remember_scaling(fifo, Scaling::fit));
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    EXPECT_FALSE(platform::remembered_scaling(folder));
+
+    const std::string huge = folder + "/huge.conf";
+    std::ofstream(huge) << "scaling=fit\n";
+    std::filesystem::resize_file(huge, std::uint64_t{200} << 20);
+    EXPECT_FALSE(platform::remembered_scaling(huge));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
