@@ -80,7 +80,9 @@ int png2spr(const Png2SprOptions& o, std::ostream& out, std::ostream& err) {
     return run(err, [&] {
         auto picture = read_png(input_bytes(o.sheet));
         if (!picture) fail(o.sheet, picture.refusal);
-        auto conversion = sprites_from_sheet(*picture, o.sheet_options);
+        SheetOptions sheet_options = o.sheet_options;
+        if (!o.palette_set.empty()) sheet_options.palette = load_sprites(o.palette_set, err).palette;
+        auto conversion = sprites_from_sheet(*picture, sheet_options);
         if (!conversion) fail(o.sheet, conversion.refusal);
         output(o.output, formats::write_sprites(conversion->sprites));
         const int first = o.sheet_options.first_slot;
@@ -152,7 +154,7 @@ int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
             return formats::ReadResult<std::string>::accept(std::string(file->begin(), file->end()));
         };
         auto map = map_from_tmx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                read_external);
+                                read_external, o.upgrade);
         if (!map) fail(o.tmx, map.refusal);
         if (!o.types.empty()) output(o.types, formats::write_types(map->types));
         output(o.output, formats::write_map(*map));
