@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
     companion::Map2PngOptions map2png;
     cmd = app.add_subcommand("map2png",
                              "Draw the whole map as PLOT mode draws it, 16 x 16 pixels a cell, as an "
-                             "indexed PNG in the tile set's colours.");
+                             "indexed PNG in the palette the editor shows: the object set's with --objects, "
+                             "else the tile set's.");
     cmd->add_option("MAP.ZMP", map2png.map, "the map file")->required();
     cmd->add_option("TILES.SPR", map2png.tiles, "the tile set")->required();
     cmd->add_option("OUT.png", map2png.output, "the PNG to write")->required();
@@ -165,8 +166,8 @@ int main(int argc, char** argv) {
     cmd->callback([&] { code = companion::map2tmx(map2tmx, out, err); });
 
     companion::Tmx2MapOptions tmx2map;
-    cmd =
-        app.add_subcommand("tmx2map", "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip tile layer).");
+    cmd = app.add_subcommand("tmx2map",
+                             "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip/zstd tile layer).");
     cmd->add_option("IN.tmx", tmx2map.tmx, "the TMX map")->required();
     cmd->add_option("OUT.ZMP", tmx2map.output, "the map file to write")->required();
     cmd->add_option("--types", tmx2map.types, "also write the tile types to this type file");

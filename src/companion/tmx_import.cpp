@@ -306,7 +306,8 @@ struct Template {
     std::shared_ptr<XMLDocument> document;
     const XMLElement* object = nullptr;
     const XMLElement* tileset = nullptr;
-    std::filesystem::path folder;  // the template's folder, from the map's
+    std::filesystem::path folder;          // the template's folder, from the map's
+    std::optional<long long> tile_height;  // its tile set's, once read
 };
 
 std::shared_ptr<XMLDocument> external_document(const std::string& source, const std::string& what,
@@ -319,8 +320,8 @@ std::shared_ptr<XMLDocument> external_document(const std::string& source, const 
     return document;
 }
 
-const Template& template_of(const std::string& source, std::map<std::string, Template>& templates,
-                            const ExternalReader& read_external) {
+Template& template_of(const std::string& source, std::map<std::string, Template>& templates,
+                      const ExternalReader& read_external) {
     const std::string path = std::filesystem::path(source).lexically_normal().string();
     if (auto found = templates.find(path); found != templates.end()) return found->second;
     Template made;
@@ -338,7 +339,7 @@ const Template& template_of(const std::string& source, std::map<std::string, Tem
 // those it leaves out its template's.
 struct ObjectView {
     const XMLElement* own = nullptr;
-    const Template* from = nullptr;
+    Template* from = nullptr;
 
     const XMLElement* source_of(const char* name) const {
         if (own->Attribute(name) || !from) return own;
@@ -370,7 +371,7 @@ struct TemplateTile {
     long long image = 0;
     long long tile_height = 0;
 };
-TemplateTile template_tile(const Template& from, std::uint32_t gid, const std::vector<Tileset>& sets,
+TemplateTile template_tile(Template& from, std::uint32_t gid, const std::vector<Tileset>& sets,
                            const std::string& what, const ExternalReader& read_external) {
     if (!from.tileset) refuse(what + ": " + from.name + " shows a tile but names no tile set");
     const long long firstgid = number_attribute(from.tileset, "firstgid", from.name + "'s tile set");
@@ -378,6 +379,10 @@ TemplateTile template_tile(const Template& from, std::uint32_t gid, const std::v
         refuse(what + ": " + from.name + " has gid " + std::to_string(gid) +
                " below its tile set's firstgid " + std::to_string(firstgid));
     TemplateTile tile{static_cast<long long>(gid) - firstgid + 1, 0};
+    if (from.tile_height) {
+        tile.tile_height = *from.tile_height;
+        return tile;
+    }
     const XMLElement* set = from.tileset;
     std::shared_ptr<XMLDocument> external;
     if (const char* source = from.tileset->Attribute("source")) {
@@ -389,6 +394,7 @@ TemplateTile template_tile(const Template& from, std::uint32_t gid, const std::v
         if (!set) refuse(from.name + "'s tile set " + std::string(source) + " has no <tileset>");
     }
     tile.tile_height = optional_number(set, "tileheight", from.name + "'s tile set").value_or(0);
+    from.tile_height = tile.tile_height;
     return tile;
 }
 

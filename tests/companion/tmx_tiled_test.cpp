@@ -19,7 +19,8 @@ using Files = std::map<std::string, std::string>;
 ExternalReader reader_of(const Files& files) {
     return [files](const std::string& source) {
         const auto found = files.find(source);
-        if (found == files.end()) return formats::ReadResult<std::string>::refuse("cannot be opened: " + source);
+        if (found == files.end())
+            return formats::ReadResult<std::string>::refuse("cannot be opened: " + source);
         return formats::ReadResult<std::string>::accept(found->second);
     };
 }
@@ -41,8 +42,8 @@ TEST(TmxExport, ObjectsGoOutInRecordOrderWithSignedPositionsAndUnusedRecordsHidd
     EXPECT_LT(tmx.tmx.find("<object id=\"1\""), tmx.tmx.find("<object id=\"4\""));
 
     // Hidden or not, every record comes back to the same bits.
-    const auto back = map_from_tmx(tmx.tmx, reader_of({{"town_tiles.tsx", tmx.tiles_tsx},
-                                                        {"town_objects.tsx", tmx.objects_tsx}}));
+    const auto back = map_from_tmx(
+        tmx.tmx, reader_of({{"town_tiles.tsx", tmx.tiles_tsx}, {"town_objects.tsx", tmx.objects_tsx}}));
     ASSERT_TRUE(back) << back.refusal;
     EXPECT_EQ(back->objects, map.objects);
 }
@@ -83,14 +84,16 @@ TEST(TmxImport, WhatTiledWritesComesInAsTheEditorShowsIt) {
         {"objects drawn top-down keep the file's order",
          [&](HandTmx& m) {
              m.object_layer = "id=\"2\" draworder=\"topdown\"";
-             m.objects = object_xml(1, "gid=\"202\" x=\"0\" y=\"200\"") + object_xml(2, "gid=\"203\" x=\"0\" y=\"30\"");
+             m.objects = object_xml(1, "gid=\"202\" x=\"0\" y=\"200\"") +
+                         object_xml(2, "gid=\"203\" x=\"0\" y=\"30\"");
          },
          {{1, 0, 176, 2}, {1, 0, 6, 3}}},
         {"hidden objects come in disabled unless they say otherwise",
          [&](HandTmx& m) {
-             m.objects = object_xml(1, "gid=\"202\" x=\"0\" y=\"24\" visible=\"0\"") +
-                         object_xml(2, "gid=\"203\" x=\"0\" y=\"24\" visible=\"0\"", int_property("enabled", 2)) +
-                         object_xml(3, "gid=\"204\" x=\"0\" y=\"24\"");
+             m.objects =
+                 object_xml(1, "gid=\"202\" x=\"0\" y=\"24\" visible=\"0\"") +
+                 object_xml(2, "gid=\"203\" x=\"0\" y=\"24\" visible=\"0\"", int_property("enabled", 2)) +
+                 object_xml(3, "gid=\"204\" x=\"0\" y=\"24\"");
          },
          {{0, 0, 0, 2}, {2, 0, 0, 3}, {1, 0, 0, 4}}},
         {"a hidden object layer, and one in a hidden group",
@@ -170,7 +173,8 @@ TEST(TmxImport, OldLayoutMapsBeyondItsLimitsAreRefusedOrUpgraded) {
     wide.properties = int_property("zmp_version", 8972);
     HandTmx big_image;
     big_image.properties = int_property("zmp_version", 8972);
-    big_image.objects = object_xml(1, "x=\"0\" y=\"0\"", int_property("image", 300) + int_property("record", 4));
+    big_image.objects =
+        object_xml(1, "x=\"0\" y=\"0\"", int_property("image", 300) + int_property("record", 4));
     const std::pair<HandTmx, std::string> cases[] = {
         {wide,
          "the map property zmp_version says 8972, whose layout holds at most 255 columns, not 300; "
@@ -215,17 +219,20 @@ TEST(TmxImport, WhatTheMapCannotHoldIsRefusedWithItsReason) {
     const std::pair<std::string, std::string> cases[] = {
         {hand_with([](HandTmx& m) {
              m.group = "id=\"5\"";
-             m.extra = "<layer id=\"3\" width=\"20\" height=\"10\">" + csv_data(hand_cells(20, 10)) + "</layer>\n";
+             m.extra =
+                 "<layer id=\"3\" width=\"20\" height=\"10\">" + csv_data(hand_cells(20, 10)) + "</layer>\n";
          }),
          "has 2 tile layers; a map holds one"},
         {hand_with([](HandTmx& m) { m.group = "id=\"5\" name=\"moved\" offsetx=\"8\""; }),
          "the group \"moved\" is offset; a map's layers lie on its cells (offsetx 8)"},
         {hand_with([](HandTmx& m) { m.object_layer = "id=\"2\" offsety=\"-0.5\""; }),
          "the object layer is offset; a map's layers lie on its cells (offsety -0.5)"},
-        {hand_with([](HandTmx& m) { m.objects = object_xml(3, "gid=\"202\" x=\"0\" y=\"24\" rotation=\"90\""); }),
+        {hand_with(
+             [](HandTmx& m) { m.objects = object_xml(3, "gid=\"202\" x=\"0\" y=\"24\" rotation=\"90\""); }),
          "object 3 is rotated; the map's objects stand upright (rotation 90)"},
         {hand_with([](HandTmx& m) {
-             m.objects = object_xml(3, "gid=\"202\" x=\"0\" y=\"24\"", "<property name=\"record\" value=\"2.5\"/>");
+             m.objects =
+                 object_xml(3, "gid=\"202\" x=\"0\" y=\"24\"", "<property name=\"record\" value=\"2.5\"/>");
          }),
          "object 3 property record \"2.5\" is not a whole number"},
         {fractional_type, "tile 199 of tile set terrain property type \"7.5\" is not a whole number"},
@@ -240,17 +247,72 @@ TEST(TmxImport, WhatTheMapCannotHoldIsRefusedWithItsReason) {
     }
 
     // A template whose tile is one of the map's own tile set.
-    std::string tmx = hand_with([](HandTmx& m) { m.objects = object_xml(3, "template=\"t/a.tx\" x=\"0\" y=\"9\""); });
+    std::string tmx =
+        hand_with([](HandTmx& m) { m.objects = object_xml(3, "template=\"t/a.tx\" x=\"0\" y=\"9\""); });
     const std::size_t from = tmx.find(" <tileset firstgid=\"1\"");
     const std::size_t to = tmx.find(" <tileset firstgid=\"201\"");
     tmx.replace(from, to - from, " <tileset firstgid=\"1\" source=\"art/ground.tsx\"/>\n");
     const Files files = {
         {"art/ground.tsx", "<tileset name=\"ground\" tilewidth=\"16\" tileheight=\"16\"/>"},
-        {"t/a.tx", "<template><tileset firstgid=\"1\" source=\"../art/ground.tsx\"/><object gid=\"3\"/></template>"},
+        {"t/a.tx",
+         "<template><tileset firstgid=\"1\" source=\"../art/ground.tsx\"/><object gid=\"3\"/></template>"},
     };
     const auto map = map_from_tmx(tmx, reader_of(files));
     ASSERT_FALSE(map);
     EXPECT_EQ(map.refusal, "object 3 shows a tile of the map's tile set, not an object image");
+}
+
+}  // namespace
+
+namespace {
+
+// Debian's Tiled as a peer, where scripts/install-peers.sh has installed it:
+// tmxrasterizer draws the exported map as map2png does, pixel for pixel.
+constexpr char tmxrasterizer[] = "/usr/bin/tmxrasterizer";
+
+TEST(TiledPeer, TmxrasterizerDrawsTheExportAsMap2pngDoes) {
+    if (!std::filesystem::exists(tmxrasterizer))
+        GTEST_SKIP() << "Tiled's tmxrasterizer is not installed (scripts/install-peers.sh installs it)";
+    ToolFolder folder;
+    folder.copy_sample_data();
+    // Objects off the map's top-left corner, overlapping ones whose later record
+    // stands higher (Tiled's top-down order would swap them), an unused record
+    // holding data, and an object set of a palette of its own.
+    formats::MapFile map = sample_map();
+    map.objects.push_back({1, 65526, 65531, 13});
+    map.objects.push_back({1, 120, 120, 13});
+    map.objects.push_back({1, 128, 100, 14});
+    map.objects.push_back({1, 300, 300, 0});
+    write_bytes(folder.file("PEER.ZMP"), formats::write_map(map));
+    formats::SpriteFile objects = sample_objects();
+    for (std::size_t i = 3; i < objects.palette.size(); ++i)
+        objects.palette[i] = static_cast<std::uint8_t>(63 - objects.palette[i]);
+    write_bytes(folder.file("OTHER.SPR"), formats::write_sprites(objects));
+
+    for (const char* set : {"OBJECTS.SPR", "OTHER.SPR"}) {
+        SCOPED_TRACE(set);
+        ASSERT_EQ(folder.tool({"map2tmx", "PEER.ZMP", "TILES.SPR", "peer.tmx", "--objects", set}).exit_code,
+                  0);
+        ASSERT_EQ(folder.tool({"map2png", "PEER.ZMP", "TILES.SPR", "ours.png", "--objects", set}).exit_code,
+                  0);
+        const std::string runtime = folder.file("runtime");
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        const RunResult drawn = folder.shell("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " " +
+                                             tmxrasterizer + " peer.tmx tiled.png");
+        ASSERT_EQ(drawn.exit_code, 0) << drawn.err;
+        const companion::PngPicture ours = load_png(folder.file("ours.png"));
+        const companion::PngPicture tiled = load_png(folder.file("tiled.png"));
+        ASSERT_EQ(tiled.width, ours.width);
+        ASSERT_EQ(tiled.height, ours.height);
+        int mismatches = 0;
+        for (std::size_t i = 0; i < ours.rgba.size(); ++i) {
+            companion::Rgba theirs = tiled.rgba[i];
+            if (theirs.a == 0) theirs = {0, 0, 0, 255};  // Tiled leaves empty cells clear; the editor black
+            mismatches += theirs != ours.rgba[i];
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 }  // namespace

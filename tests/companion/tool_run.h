@@ -33,6 +33,8 @@ public:
     RunResult tool(const std::vector<std::string>& arguments) const;
     // tessellor-headless --dir <folder> on the script.
     RunResult headless(const std::string& script) const;
+    // Any shell command line, in this folder (for peers such as Tiled).
+    RunResult shell(const std::string& command) const { return run(command); }
 
 private:
     RunResult run(const std::string& command) const;
