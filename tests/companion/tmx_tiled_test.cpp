@@ -7,6 +7,7 @@
 #include <map>
 
 #include "companion/tmx_export.h"
+#include "companion/png_io.h"
 #include "companion/tmx_import.h"
 #include "tmx_fixture.h"
 #include "tool_run.h"
@@ -313,6 +314,43 @@ TEST(TiledPeer, TmxrasterizerDrawsTheExportAsMap2pngDoes) {
         }
         EXPECT_EQ(mismatches, 0);
     }
+}
+
+TEST(TiledPeer, TiledsZstdResaveComesBackByteForByte) {
+    constexpr char tiled[] = "/usr/bin/tiled";
+    if (!std::filesystem::exists(tiled))
+        GTEST_SKIP() << "Tiled is not installed (scripts/install-peers.sh installs it)";
+    ToolFolder folder;
+    folder.copy_sample_data();
+    formats::MapFile map = sample_map();
+    map.objects.push_back({1, 65526, 65531, 13});
+    map.objects.push_back({0, 300, 300, 0});
+    const formats::SpriteFile tiles = sample_tiles(), objects = sample_objects();
+    const TmxNames names = tmx_names_for("peer.tmx");
+    TmxExport tmx = map_to_tmx(map, tiles, &objects, names);
+    // The tile layer in zstd, which Tiled keeps when it saves the map again.
+    std::vector<std::uint32_t> gids;
+    for (std::uint8_t cell : map.cells) gids.push_back(cell >= 1 && cell <= 200 ? cell : 0);
+    const std::size_t from = tmx.tmx.find("<data encoding=\"csv\">");
+    const std::size_t to = tmx.tmx.find("</data>") + 7;
+    ASSERT_NE(from, std::string::npos);
+    tmx.tmx.replace(from, to - from, zstd_data(gids));
+    write_text(folder.file("peer.tmx"), tmx.tmx);
+    write_text(folder.file(names.tiles_tsx), tmx.tiles_tsx);
+    write_text(folder.file(names.objects_tsx), tmx.objects_tsx);
+    write_bytes(folder.file(names.tiles_png), write_png(tmx.tiles_image));
+    write_bytes(folder.file(names.objects_png), write_png(tmx.objects_image));
+
+    const std::string runtime = folder.file("runtime");
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const RunResult saved = folder.shell("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " " +
+                                         tiled + " --export-map peer.tmx resaved.tmx");
+    ASSERT_EQ(saved.exit_code, 0) << saved.err;
+    EXPECT_NE(read_text(folder.file("resaved.tmx")).find("compression=\"zstd\""), std::string::npos);
+    const RunResult back = folder.tool({"tmx2map", "resaved.tmx", "BACK.ZMP"});
+    ASSERT_EQ(back.exit_code, 0) << back.err;
+    EXPECT_TRUE(read_bytes(folder.file("BACK.ZMP")) == formats::write_map(map));
 }
 
 }  // namespace
