@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,14 +25,45 @@ std::optional<std::pair<int, int>> size_of(const std::string& text) {
     return std::pair{width, height};
 }
 
-// "80" -> 0..80, "60-90" -> 60..90.
+// "80" -> 0..80, "60-90" -> 60..90; none outside 0..100 or with MIN above MAX.
 std::optional<std::pair<int, int>> quality_of(const std::string& text) {
     int low = 0, high = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%d%c", &low, &high, &tail) == 2) return std::pair{low, high};
-    if (std::sscanf(text.c_str(), "%d%c", &high, &tail) == 1) return std::pair{0, high};
-    return std::nullopt;
+    if (std::sscanf(text.c_str(), "%d-%d%c", &low, &high, &tail) != 2) {
+        low = 0;
+        if (std::sscanf(text.c_str(), "%d%c", &high, &tail) != 1) return std::nullopt;
+    }
+    if (low < 0 || high > 100 || low > high) return std::nullopt;
+    return std::pair{low, high};
 }
+
+// "200..251" -> 200, 251; none unless 1 <= N <= M <= 255.
+std::optional<std::pair<int, int>> entries_of(const std::string& text) {
+    int first = 0, last = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d..%d%c", &first, &last, &tail) != 2 || first < 1 || last > 255 ||
+        first > last)
+        return std::nullopt;
+    return std::pair{first, last};
+}
+
+// --quality is checked when the command line is read, whether or not the sheet needs quantising.
+const CLI::Validator quality_range(
+    [](std::string& text) {
+        return quality_of(text) ? std::string() : "\"" + text + "\" is not MIN-MAX within 0..100";
+    },
+    "MIN-MAX");
+
+// A number from 0 to 1 (not nan).
+const CLI::Validator unit_range(
+    [](std::string& text) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
+            return "\"" + text + "\" is not a number from 0 to 1";
+        return std::string();
+    },
+    "0..1");
 
 }  // namespace
 
@@ -58,10 +90,29 @@ int main(int argc, char** argv) {
         ->default_str("1");
     cmd->add_option("--quality", quality,
                     "libimagequant quality MIN-MAX (0..100), only for more than 252 colours")
-        ->default_str("0-100");
+        ->default_str("0-100")
+        ->check(quality_range);
     cmd->add_option("--dither", png2spr.sheet_options.dither, "libimagequant dithering level, 0 (none) to 1")
-        ->default_str("1");
+        ->default_str("1")
+        ->check(unit_range);
+    std::string reserve;
+    CLI::Option* palette_option = cmd->add_option(
+        "--palette", png2spr.palette_set,
+        "map the sheet onto this sprite file's palette (entries 0..251), which the new set keeps unchanged");
+    cmd->add_option("--reserve", reserve,
+                    "a palette of its own that leaves entries N..M (within 1..255) unused and black, for "
+                    "another set to fill")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return entries_of(text) ? std::string() : "\"" + text + "\" is not N..M within 1..255";
+            },
+            "N..M"))
+        ->excludes(palette_option);
     cmd->callback([&] {
+        if (const auto range = entries_of(reserve)) {
+            png2spr.sheet_options.reserve_first = range->first;
+            png2spr.sheet_options.reserve_last = range->second;
+        }
         const auto size = size_of(tile_size);
         const auto range = quality_of(quality);
         if (!size) {
@@ -95,7 +146,8 @@ int main(int argc, char** argv) {
     companion::Map2PngOptions map2png;
     cmd = app.add_subcommand("map2png",
                              "Draw the whole map as PLOT mode draws it, 16 x 16 pixels a cell, as an "
-                             "indexed PNG in the tile set's colours.");
+                             "indexed PNG in the palette the editor shows: the object set's with --objects, "
+                             "else the tile set's.");
     cmd->add_option("MAP.ZMP", map2png.map, "the map file")->required();
     cmd->add_option("TILES.SPR", map2png.tiles, "the tile set")->required();
     cmd->add_option("OUT.png", map2png.output, "the PNG to write")->required();
@@ -121,11 +173,13 @@ int main(int argc, char** argv) {
     cmd->callback([&] { code = companion::map2tmx(map2tmx, out, err); });
 
     companion::Tmx2MapOptions tmx2map;
-    cmd =
-        app.add_subcommand("tmx2map", "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip tile layer).");
+    cmd = app.add_subcommand("tmx2map",
+                             "Import a Tiled TMX map (CSV, base64 or base64+zlib/gzip/zstd tile layer).");
     cmd->add_option("IN.tmx", tmx2map.tmx, "the TMX map")->required();
     cmd->add_option("OUT.ZMP", tmx2map.output, "the map file to write")->required();
     cmd->add_option("--types", tmx2map.types, "also write the tile types to this type file");
+    cmd->add_flag("--upgrade", tmx2map.upgrade,
+                  "write the map as version 8973 whatever its zmp_version property says");
     cmd->callback([&] { code = companion::tmx2map(tmx2map, out, err); });
 
     std::string text_map, text_output;

@@ -128,7 +128,9 @@ int png2spr(const Png2SprOptions& o, std::ostream& out, std::ostream& err) {
         refuse_same_files({o.sheet}, {o.output});
         auto picture = read_png(input_bytes(o.sheet, formats::max_png_file_bytes, true));
         if (!picture) fail(o.sheet, picture.refusal);
-        auto conversion = sprites_from_sheet(*picture, o.sheet_options);
+        SheetOptions sheet_options = o.sheet_options;
+        if (!o.palette_set.empty()) sheet_options.palette = load_sprites(o.palette_set, err).palette;
+        auto conversion = sprites_from_sheet(*picture, sheet_options);
         if (!conversion) fail(o.sheet, conversion.refusal);
         Outputs outputs;
         outputs.add(o.output, formats::write_sprites(conversion->sprites));
@@ -228,7 +230,7 @@ int tmx2map(const Tmx2MapOptions& o, std::ostream& out, std::ostream& err) {
                 std::string(file.bytes.begin(), file.bytes.end()));
         };
         auto map = map_from_tmx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                read_external);
+                                read_external, o.upgrade);
         if (!map) fail(o.tmx, map.refusal);
         Outputs outputs;
         if (!o.types.empty()) outputs.add(o.types, formats::write_types(map->types));

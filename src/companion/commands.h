@@ -16,6 +16,7 @@ namespace companion {
 
 struct Png2SprOptions {
     std::string sheet, output;
+    std::string palette_set;  // map onto this sprite file's palette; empty: a palette of its own
     SheetOptions sheet_options;
 };
 int png2spr(const Png2SprOptions& options, std::ostream& out, std::ostream& err);
@@ -44,7 +45,8 @@ int map2tmx(const Map2TmxOptions& options, std::ostream& out, std::ostream& err)
 
 struct Tmx2MapOptions {
     std::string tmx, output;
-    std::string types;  // empty: no type file
+    std::string types;     // empty: no type file
+    bool upgrade = false;  // write version 8973 whatever the map's zmp_version says
 };
 int tmx2map(const Tmx2MapOptions& options, std::ostream& out, std::ostream& err);
 

@@ -11,10 +11,14 @@ const formats::Image* slot_image(const formats::SpriteFile& set, int n) {
     return &*set.slots[n - 1];
 }
 
+Palette8 shown_palette(const formats::SpriteFile& tiles, const formats::SpriteFile* objects) {
+    return displayed_palette(objects ? objects->palette : tiles.palette);
+}
+
 IndexedImage draw_map(const formats::MapFile& map, const formats::SpriteFile& tiles,
                       const formats::SpriteFile* objects, bool numbers) {
     IndexedImage picture = blank_image(map.width * tile_size, map.height * tile_size);
-    picture.palette = displayed_palette(tiles.palette);
+    picture.palette = shown_palette(tiles, objects);
     if (map.cells.size() < std::size_t(map.width) * map.height) return picture;
 
     // Column by column, as the editor fills its view, so oversized tiles overlap alike.

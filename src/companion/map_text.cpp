@@ -36,13 +36,13 @@ std::string map_to_json(const formats::MapFile& map) {
     for (std::size_t k = 0; k < map.objects.size(); ++k) {
         const formats::ObjectRecord& record = map.objects[k];
         if (record.image == 0) continue;
-        objects.push_back(Json{
-            {"record", k + 1},
-            {"image", record.image},
-            {"enabled", record.enabled},
-            {"x", record.world_x},
-            {"y",
-             record.world_y}}.dump());
+        objects.push_back(Json{{"record", k + 1},
+                               {"image", record.image},
+                               {"enabled", record.enabled},
+                               // World positions are 16-bit and signed, as the editor draws them.
+                               {"x", static_cast<std::int16_t>(record.world_x)},
+                               {"y", static_cast<std::int16_t>(record.world_y)}}
+                              .dump());
     }
     text += "  \"objects\": [";
     for (std::size_t k = 0; k < objects.size(); ++k) text += (k ? ",\n    " : "\n    ") + objects[k];

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/size_limits.h"
+
 namespace companion {
 namespace {
 
@@ -16,6 +18,7 @@ struct PngStream {
     std::size_t position = 0;
     std::vector<std::uint8_t> output;
     std::string error;
+    bool too_large = false;  // the error is the limit on pixels, not damage
 };
 
 void on_error(png_structp png, png_const_charp message) {
@@ -40,8 +43,14 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_nothing(png_structp) {}
 
-// Pictures larger than this are refused before any pixel is read.
-constexpr png_uint_32 largest_side = 8192;
+// Either side may be long, as long as the whole picture stays within the limit
+// on its pixels; libpng's own checks still hold below this.
+constexpr png_uint_32 longest_side = 0x7FFFFFFF;
+
+std::string too_many_pixels(png_uint_32 width, png_uint_32 height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+           std::to_string(formats::max_picture_pixels) + " pixels a picture may hold";
+}
 
 // Reads the whole picture; split out so no C++ object with a destructor lives
 // in the frame that libpng's long jump returns to.
@@ -49,10 +58,16 @@ bool read_pixels(png_structp png, png_infop info, PngStream& stream, PngPicture&
                  std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &stream, read_from_memory);
-    png_set_user_limits(png, largest_side, largest_side);
+    png_set_user_limits(png, longest_side, longest_side);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    // Refused before any pixel is read.
+    if (std::uint64_t{width} * height > formats::max_picture_pixels) {
+        stream.too_large = true;
+        stream.error = too_many_pixels(width, height);
+        return false;
+    }
     const int colour_type = png_get_color_type(png, info);
     const int bit_depth = png_get_bit_depth(png, info);
     picture.width = static_cast<int>(width);
@@ -137,7 +152,9 @@ formats::ReadResult<PngPicture> read_png(std::span<const std::uint8_t> bytes) {
     std::vector<png_bytep> rows;
     const bool read = read_pixels(png, info, stream, picture, rows);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!read) return Result::refuse("is not a readable PNG: " + stream.error);
+    if (!read)
+        return Result::refuse(stream.too_large ? "is " + stream.error
+                                               : "is not a readable PNG: " + stream.error);
 
     if (picture.indexed) {
         picture.rgba.resize(picture.indices.size());

@@ -27,7 +27,8 @@ struct PngPicture {
     std::vector<Rgba> palette;
 };
 
-// Refuses what libpng refuses, with its reason ("Not a PNG file").
+// Refuses what libpng refuses, with its reason ("Not a PNG file"), and a
+// picture of more than formats::max_picture_pixels pixels, whatever its shape.
 formats::ReadResult<PngPicture> read_png(std::span<const std::uint8_t> bytes);
 
 // An 8-bit indexed PNG of all 256 palette entries; empty when libpng failed.

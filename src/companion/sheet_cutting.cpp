@@ -31,6 +31,19 @@ void store_key(formats::PaletteBytes& palette, int entry, std::uint32_t key) {
 }
 constexpr std::uint32_t black_key = 0;
 
+bool reserved(const SheetOptions& options, int entry) {
+    return options.reserve_first > 0 && entry >= options.reserve_first && entry <= options.reserve_last;
+}
+
+// The entries a palette of the sheet's own may give its colours, in order:
+// 1..251 but the reserved ones. Entry 0 is black for tiles and transparent for objects.
+std::vector<int> free_entries(const SheetOptions& options) {
+    std::vector<int> entries;
+    for (int e = 1; e < sheet_palette_entries; ++e)
+        if (!reserved(options, e)) entries.push_back(e);
+    return entries;
+}
+
 struct Cell {
     int x = 0, y = 0;
     bool empty = true;
@@ -93,7 +106,8 @@ bool keep_indices(const Grid& grid, SheetConversion& out, std::vector<std::vecto
     grid.each_used_pixel([&](std::size_t, int, std::size_t at) {
         if (transparent(sheet.rgba[at])) return;
         used[sheet.indices[at]] = true;
-        if (sheet.indices[at] >= sheet_palette_entries) fits = false;
+        if (sheet.indices[at] >= sheet_palette_entries || reserved(grid.options, sheet.indices[at]))
+            fits = false;
     });
     if (!fits) return false;
     // Entry 0 is black for tiles (the bars and empty cells use it) and the
@@ -101,7 +115,7 @@ bool keep_indices(const Grid& grid, SheetConversion& out, std::vector<std::vecto
     if (used[0] && (grid.options.objects || key_of(sheet.palette[0]) != black_key)) return false;
 
     for (int i = 1; i < sheet_palette_entries; ++i)
-        store_key(out.sprites.palette, i, key_of(sheet.palette[i]));
+        if (!reserved(grid.options, i)) store_key(out.sprites.palette, i, key_of(sheet.palette[i]));
     grid.each_used_pixel([&](std::size_t k, int p, std::size_t at) {
         pixels[k][p] = transparent(sheet.rgba[at]) ? 0 : sheet.indices[at];
     });
@@ -117,7 +131,8 @@ bool map_exactly(const Grid& grid, SheetConversion& out, std::vector<std::vector
     const bool objects = grid.options.objects;
     std::unordered_map<std::uint32_t, int> entry_of;
     if (!objects) entry_of[black_key] = 0;
-    int next = 1;
+    const std::vector<int> entries = free_entries(grid.options);
+    std::size_t next = 0;
     bool fits = true;
     bool black_used = false;
     grid.each_used_pixel([&](std::size_t, int, std::size_t at) {
@@ -125,12 +140,12 @@ bool map_exactly(const Grid& grid, SheetConversion& out, std::vector<std::vector
         const std::uint32_t key = key_of(sheet.rgba[at]);
         if (key == black_key) black_used = true;
         if (entry_of.contains(key)) return;
-        if (next >= sheet_palette_entries) {
+        if (next >= entries.size()) {
             fits = false;
             return;
         }
-        store_key(out.sprites.palette, next, key);
-        entry_of[key] = next++;
+        store_key(out.sprites.palette, entries[next], key);
+        entry_of[key] = entries[next++];
     });
     if (!fits) return false;
     grid.each_used_pixel([&](std::size_t k, int p, std::size_t at) {
@@ -151,38 +166,17 @@ struct LiqDeleter {
 template <class T>
 using LiqPtr = std::unique_ptr<T, LiqDeleter>;
 
-// libimagequant chooses the palette from the histogram of the opaque pixels
-// (tiles keep black), then remaps each cell on its own so no dithering runs
-// across a tile's edge.
-std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::vector<std::uint8_t>>& pixels) {
+// The opaque pixels' colours at the palette's depth, with their counts (tiles
+// count transparent pixels as black), for libimagequant's histogram.
+std::vector<liq_histogram_entry> sheet_histogram(const Grid& grid, int& distinct) {
     const PngPicture& sheet = grid.sheet;
-    const SheetOptions& options = grid.options;
-    const bool objects = options.objects;
-    const auto opaque_rgba = [&](std::size_t at) {
-        const Rgba& p = sheet.rgba[at];
-        return transparent(p) ? Rgba{0, 0, 0, 255} : Rgba{p.r, p.g, p.b, 255};
-    };
-
+    const bool objects = grid.options.objects;
     std::unordered_map<std::uint32_t, unsigned> counts;
     grid.each_used_pixel([&](std::size_t, int, std::size_t at) {
         if (objects && transparent(sheet.rgba[at])) return;
-        // The histogram holds the colours at the palette's depth: finer shades would merge anyway.
-        const Rgba p = opaque_rgba(at);
-        const std::uint32_t key = key_of(p);
-        ++counts[key];
+        ++counts[transparent(sheet.rgba[at]) ? black_key : key_of(sheet.rgba[at])];
     });
-    out.sheet_colours = static_cast<int>(counts.size());
-
-    LiqPtr<liq_attr> attr(liq_attr_create());
-    if (!attr) return "libimagequant could not start";
-    liq_set_max_colors(attr.get(), objects ? sheet_palette_entries - 1 : sheet_palette_entries);
-    // The palette holds 6-bit components: finer distinctions are lost anyway.
-    liq_set_min_posterization(attr.get(), 2);
-    if (liq_set_quality(attr.get(), options.quality_min, options.quality_max) != LIQ_OK)
-        return "quality " + std::to_string(options.quality_min) + "-" + std::to_string(options.quality_max) +
-               " is not a range within 0..100";
-
-    LiqPtr<liq_histogram> histogram(liq_histogram_create(attr.get()));
+    distinct = static_cast<int>(counts.size());
     std::vector<liq_histogram_entry> entries;
     entries.reserve(counts.size());
     for (const auto& [key, count] : counts)
@@ -190,43 +184,22 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
                                      widen_component(std::uint8_t(key >> 6 & 0x3F)),
                                      widen_component(std::uint8_t(key & 0x3F)), 255},
                            count});
-    // Tiles keep an exact black in entry 0.
-    if (!objects) liq_histogram_add_fixed_color(histogram.get(), liq_color{0, 0, 0, 255}, 0);
-    if (liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(),
-                                 static_cast<int>(entries.size()), 0) != LIQ_OK)
-        return "libimagequant refused the colours";
-    liq_result* raw_result = nullptr;
-    const liq_error quantised = liq_histogram_quantize(histogram.get(), attr.get(), &raw_result);
-    LiqPtr<liq_result> result(raw_result);
-    if (quantised == LIQ_QUALITY_TOO_LOW)
-        return "cannot reach quality " + std::to_string(options.quality_min) + " with " +
-               std::to_string(objects ? sheet_palette_entries - 1 : sheet_palette_entries) + " colours";
-    if (quantised != LIQ_OK || !result) return "libimagequant could not quantise the colours";
-    liq_set_dithering_level(result.get(), std::clamp(options.dither, 0.0f, 1.0f));
+    return entries;
+}
 
-    const liq_palette* palette = liq_get_palette(result.get());
-    // Our entry for each of libimagequant's: tiles put black first.
-    std::array<std::uint8_t, 256> entry_of{};
-    int black = -1;
-    if (!objects)
-        for (unsigned i = 0; i < palette->count; ++i)
-            if (black < 0 && narrow_component(palette->entries[i].r) == 0 &&
-                narrow_component(palette->entries[i].g) == 0 && narrow_component(palette->entries[i].b) == 0)
-                black = static_cast<int>(i);
-    int next = (objects || black >= 0) ? 1 : 0;
-    for (unsigned i = 0; i < palette->count && i < 256; ++i) {
-        const liq_color c = palette->entries[i];
-        const int entry = static_cast<int>(i) == black ? 0 : next++;
-        if (entry >= sheet_palette_entries) return "libimagequant gave more colours than the palette holds";
-        entry_of[i] = static_cast<std::uint8_t>(entry);
-        out.sprites.palette[entry * 3] = narrow_component(c.r);
-        out.sprites.palette[entry * 3 + 1] = narrow_component(c.g);
-        out.sprites.palette[entry * 3 + 2] = narrow_component(c.b);
-    }
+// Remaps each cell on its own so no dithering runs across a tile's edge;
+// `entry_of` gives our entry for each of libimagequant's.
+std::string remap_cells(const Grid& grid, liq_attr* attr, liq_result* result,
+                        const std::array<std::uint8_t, 256>& entry_of,
+                        std::vector<std::vector<std::uint8_t>>& pixels) {
+    const PngPicture& sheet = grid.sheet;
+    const SheetOptions& options = grid.options;
+    const bool objects = options.objects;
+    liq_set_dithering_level(result, std::clamp(options.dither, 0.0f, 1.0f));
+    const liq_palette* palette = liq_get_palette(result);
     // A placeholder for transparent object pixels: a colour of the palette
     // exactly, so it passes no dithering error to its neighbours.
     const liq_color filler = palette->count > 0 ? palette->entries[0] : liq_color{0, 0, 0, 255};
-
     const int width = options.tile_width, height = options.tile_height;
     std::vector<Rgba> cell_rgba(std::size_t(width) * height);
     std::vector<std::uint8_t> remapped(cell_rgba.size());
@@ -235,23 +208,166 @@ std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::ve
         if (cell.empty) continue;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const std::size_t at = std::size_t(cell.y + y) * sheet.width + cell.x + x;
-                const bool clear = objects && transparent(sheet.rgba[at]);
-                cell_rgba[std::size_t(y) * width + x] =
-                    clear ? Rgba{filler.r, filler.g, filler.b, 255} : opaque_rgba(at);
+                const Rgba& p = sheet.rgba[std::size_t(cell.y + y) * sheet.width + cell.x + x];
+                cell_rgba[std::size_t(y) * width + x] = !transparent(p) ? Rgba{p.r, p.g, p.b, 255}
+                                                        : objects ? Rgba{filler.r, filler.g, filler.b, 255}
+                                                                  : Rgba{0, 0, 0, 255};
             }
-        LiqPtr<liq_image> image(liq_image_create_rgba(attr.get(), cell_rgba.data(), width, height, 0));
+        LiqPtr<liq_image> image(liq_image_create_rgba(attr, cell_rgba.data(), width, height, 0));
         if (!image ||
-            liq_write_remapped_image(result.get(), image.get(), remapped.data(), remapped.size()) != LIQ_OK)
+            liq_write_remapped_image(result, image.get(), remapped.data(), remapped.size()) != LIQ_OK)
             return "libimagequant could not remap tile " + std::to_string(k + 1);
         for (std::size_t p = 0; p < remapped.size(); ++p) {
             const std::size_t at = std::size_t(cell.y + p / width) * sheet.width + cell.x + p % width;
             pixels[k][p] = (objects && transparent(sheet.rgba[at])) ? 0 : entry_of[remapped[p]];
         }
     }
+    return {};
+}
+
+// libimagequant chooses the palette from the histogram of the opaque pixels
+// (tiles keep black), then remaps each cell.
+std::string quantise(const Grid& grid, SheetConversion& out, std::vector<std::vector<std::uint8_t>>& pixels) {
+    const SheetOptions& options = grid.options;
+    const bool objects = options.objects;
+    const std::vector<int> entries = free_entries(options);
+    const int colours = static_cast<int>(entries.size()) + (objects ? 0 : 1);
+    std::vector<liq_histogram_entry> histogram_entries = sheet_histogram(grid, out.sheet_colours);
+
+    LiqPtr<liq_attr> attr(liq_attr_create());
+    if (!attr) return "libimagequant could not start";
+    liq_set_max_colors(attr.get(), colours);
+    // The palette holds 6-bit components: finer distinctions are lost anyway.
+    liq_set_min_posterization(attr.get(), 2);
+    if (liq_set_quality(attr.get(), options.quality_min, options.quality_max) != LIQ_OK)
+        return "quality " + std::to_string(options.quality_min) + "-" + std::to_string(options.quality_max) +
+               " is not a range within 0..100";
+
+    LiqPtr<liq_histogram> histogram(liq_histogram_create(attr.get()));
+    // Tiles keep an exact black in entry 0.
+    if (!objects) liq_histogram_add_fixed_color(histogram.get(), liq_color{0, 0, 0, 255}, 0);
+    if (liq_histogram_add_colors(histogram.get(), attr.get(), histogram_entries.data(),
+                                 static_cast<int>(histogram_entries.size()), 0) != LIQ_OK)
+        return "libimagequant refused the colours";
+    liq_result* raw_result = nullptr;
+    const liq_error quantised = liq_histogram_quantize(histogram.get(), attr.get(), &raw_result);
+    LiqPtr<liq_result> result(raw_result);
+    if (quantised == LIQ_QUALITY_TOO_LOW)
+        return "cannot reach quality " + std::to_string(options.quality_min) + " with " +
+               std::to_string(colours) + " colours";
+    if (quantised != LIQ_OK || !result) return "libimagequant could not quantise the colours";
+
+    const liq_palette* palette = liq_get_palette(result.get());
+    // Our entry for each of libimagequant's: tiles put black in entry 0, the
+    // rest take the free entries in order.
+    std::array<std::uint8_t, 256> entry_of{};
+    int black = -1;
+    if (!objects)
+        for (unsigned i = 0; i < palette->count; ++i)
+            if (black < 0 && narrow_component(palette->entries[i].r) == 0 &&
+                narrow_component(palette->entries[i].g) == 0 && narrow_component(palette->entries[i].b) == 0)
+                black = static_cast<int>(i);
+    bool zero_taken = objects || black >= 0;
+    std::size_t next = 0;
+    for (unsigned i = 0; i < palette->count && i < 256; ++i) {
+        const liq_color c = palette->entries[i];
+        int entry = 0;
+        if (static_cast<int>(i) == black || !zero_taken) {
+            zero_taken = true;
+        } else {
+            if (next >= entries.size()) return "libimagequant gave more colours than the palette holds";
+            entry = entries[next++];
+        }
+        entry_of[i] = static_cast<std::uint8_t>(entry);
+        out.sprites.palette[entry * 3] = narrow_component(c.r);
+        out.sprites.palette[entry * 3 + 1] = narrow_component(c.g);
+        out.sprites.palette[entry * 3 + 2] = narrow_component(c.b);
+    }
+    if (std::string failed = remap_cells(grid, attr.get(), result.get(), entry_of, pixels); !failed.empty())
+        return failed;
     out.mapping = ColourMapping::quantised;
     out.quantisation_error = std::max(0.0, liq_get_quantization_error(result.get()));
     out.quality = std::max(0, liq_get_quantization_quality(result.get()));
+    return {};
+}
+
+// The sheet mapped onto a given palette: libimagequant gets the palette's
+// colours as its only ones (entries 0..251; objects not 0), and the written
+// set keeps the palette as it is. The error is measured on the sheet's own
+// pixels against the colours they were given.
+std::string map_onto(const Grid& grid, const formats::PaletteBytes& target, SheetConversion& out,
+                     std::vector<std::vector<std::uint8_t>>& pixels) {
+    const SheetOptions& options = grid.options;
+    const bool objects = options.objects;
+    // The first entry of each distinct colour.
+    std::unordered_map<std::uint32_t, int> entry_of_key;
+    std::vector<std::uint32_t> keys;
+    for (int e = objects ? 1 : 0; e < sheet_palette_entries; ++e) {
+        const std::uint32_t key = std::uint32_t(target[e * 3] & 0x3F) << 12 |
+                                  std::uint32_t(target[e * 3 + 1] & 0x3F) << 6 | (target[e * 3 + 2] & 0x3F);
+        if (entry_of_key.emplace(key, e).second) keys.push_back(key);
+    }
+    std::vector<liq_histogram_entry> histogram_entries = sheet_histogram(grid, out.sheet_colours);
+
+    LiqPtr<liq_attr> attr(liq_attr_create());
+    if (!attr) return "libimagequant could not start";
+    liq_set_max_colors(attr.get(), static_cast<int>(keys.size()));
+    if (liq_set_quality(attr.get(), options.quality_min, options.quality_max) != LIQ_OK)
+        return "quality " + std::to_string(options.quality_min) + "-" + std::to_string(options.quality_max) +
+               " is not a range within 0..100";
+    LiqPtr<liq_histogram> histogram(liq_histogram_create(attr.get()));
+    const auto colour_of = [](std::uint32_t key) {
+        return liq_color{widen_component(std::uint8_t(key >> 12 & 0x3F)),
+                         widen_component(std::uint8_t(key >> 6 & 0x3F)),
+                         widen_component(std::uint8_t(key & 0x3F)), 255};
+    };
+    for (std::uint32_t key : keys) liq_histogram_add_fixed_color(histogram.get(), colour_of(key), 0);
+    if (liq_histogram_add_colors(histogram.get(), attr.get(), histogram_entries.data(),
+                                 static_cast<int>(histogram_entries.size()), 0) != LIQ_OK)
+        return "libimagequant refused the colours";
+    liq_result* raw_result = nullptr;
+    const liq_error quantised = liq_histogram_quantize(histogram.get(), attr.get(), &raw_result);
+    LiqPtr<liq_result> result(raw_result);
+    if (quantised == LIQ_QUALITY_TOO_LOW)
+        return "cannot reach quality " + std::to_string(options.quality_min) + " with the given palette";
+    if (quantised != LIQ_OK || !result) return "libimagequant could not map the colours onto the palette";
+
+    // Each of libimagequant's colours back to the palette's nearest entry (they are the palette's own).
+    const liq_palette* palette = liq_get_palette(result.get());
+    std::array<std::uint8_t, 256> entry_of{};
+    for (unsigned i = 0; i < palette->count && i < 256; ++i) {
+        const liq_color c = palette->entries[i];
+        long best = -1;
+        for (std::uint32_t key : keys) {
+            const liq_color k = colour_of(key);
+            const long d = (long(k.r) - c.r) * (k.r - c.r) + (long(k.g) - c.g) * (k.g - c.g) +
+                           (long(k.b) - c.b) * (k.b - c.b);
+            if (best < 0 || d < best) {
+                best = d;
+                entry_of[i] = static_cast<std::uint8_t>(entry_of_key[key]);
+            }
+        }
+    }
+    if (std::string failed = remap_cells(grid, attr.get(), result.get(), entry_of, pixels); !failed.empty())
+        return failed;
+
+    out.sprites.palette = target;
+    double squares = 0;
+    std::size_t counted = 0;
+    grid.each_used_pixel([&](std::size_t k, int p, std::size_t at) {
+        const Rgba& pixel = grid.sheet.rgba[at];
+        if (transparent(pixel)) return;
+        const int e = pixels[k][p];
+        for (int c = 0; c < 3; ++c) {
+            const double d = double(widen_component(target[e * 3 + c])) - (c == 0   ? pixel.r
+                                                                           : c == 1 ? pixel.g
+                                                                                    : pixel.b);
+            squares += d * d;
+        }
+        counted += 3;
+    });
+    out.mapping = ColourMapping::onto;
+    out.quantisation_error = counted ? squares / double(counted) : 0.0;
     return {};
 }
 
@@ -263,6 +379,11 @@ Result sprites_from_sheet(const PngPicture& sheet, const SheetOptions& options) 
         return Result::refuse("tile size must be at least 1 x 1");
     if (formats::image_record_bytes(std::uint16_t(tw), std::uint16_t(th)) >= formats::block_byte_limit)
         return Result::refuse(formats::too_large_for_block(std::uint16_t(tw), std::uint16_t(th)));
+    if ((options.reserve_first != 0 || options.reserve_last != 0) &&
+        (options.reserve_first < 1 || options.reserve_last > 255 ||
+         options.reserve_first > options.reserve_last))
+        return Result::refuse("reserved entries " + std::to_string(options.reserve_first) + ".." +
+                              std::to_string(options.reserve_last) + " are not a range within 1..255");
     if (options.first_slot < 1 || options.first_slot > formats::sprite_slot_count)
         return Result::refuse("first slot " + std::to_string(options.first_slot) + " is outside 1..1000");
     if (sheet.width <= 0 || sheet.height <= 0 || sheet.width % tw != 0 || sheet.height % th != 0)
@@ -298,7 +419,10 @@ Result sprites_from_sheet(const PngPicture& sheet, const SheetOptions& options) 
     out.cells = cell_count;
     std::vector<std::vector<std::uint8_t>> pixels(grid.cells.size(),
                                                   std::vector<std::uint8_t>(std::size_t(tw) * th));
-    if (!keep_indices(grid, out, pixels) && !map_exactly(grid, out, pixels)) {
+    if (options.palette) {
+        if (std::string failed = map_onto(grid, *options.palette, out, pixels); !failed.empty())
+            return Result::refuse(failed);
+    } else if (!keep_indices(grid, out, pixels) && !map_exactly(grid, out, pixels)) {
         out.sprites.palette.fill(0);
         if (std::string failed = quantise(grid, out, pixels); !failed.empty()) return Result::refuse(failed);
     }
@@ -319,6 +443,12 @@ std::string describe_mapping(const SheetConversion& c) {
                       c.quality);
         return colours + " quantised to " + std::to_string(c.palette_colours) + " with libimagequant (" +
                figures + ")";
+    }
+    case ColourMapping::onto: {
+        char figures[64];
+        std::snprintf(figures, sizeof figures, "mean square error %.2f", c.quantisation_error);
+        return colours + " mapped onto the given palette's entries with libimagequant, " +
+               std::to_string(c.palette_colours) + " of them used (" + figures + ")";
     }
     }
     return {};

@@ -1,6 +1,9 @@
 #pragma once
 // A PNG tile sheet cut into the images of a sprite file with one palette in
-// entries 0..251 (252..255 stay free for the interface).
+// entries 0..251 (252..255 stay free for the interface): a palette of its own,
+// one that leaves a range of entries free for another set, or the palette of
+// an existing set, so that sets can share the editor's one palette.
+#include <optional>
 #include <string>
 
 #include "companion/png_io.h"
@@ -22,12 +25,20 @@ struct SheetOptions {
     int quality_min = 0;
     int quality_max = 100;
     float dither = 1.0f;
+    // Map the sheet onto this palette (an existing set's) and keep it
+    // unchanged, instead of making one.
+    std::optional<formats::PaletteBytes> palette;
+    // A palette of its own that uses no entry in reserve_first..reserve_last
+    // (within 1..255) and holds black there; 0 for none.
+    int reserve_first = 0;
+    int reserve_last = 0;
 };
 
 enum class ColourMapping {
     kept,       // an indexed sheet's own indices and colours
     exact,      // every colour of the sheet has an entry of its own
     quantised,  // libimagequant chose the palette
+    onto,       // mapped onto a given palette by libimagequant
 };
 
 struct SheetConversion {
@@ -37,7 +48,7 @@ struct SheetConversion {
     ColourMapping mapping = ColourMapping::exact;
     int sheet_colours = 0;          // distinct colours of the opaque pixels, at the palette's 6-bit depth
     int palette_colours = 0;        // entries the images use
-    double quantisation_error = 0;  // libimagequant's mean square error
+    double quantisation_error = 0;  // libimagequant's mean square error (remapping error when `onto`)
     int quality = 100;              // libimagequant's quality 0..100
 };
 

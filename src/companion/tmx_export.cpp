@@ -75,10 +75,10 @@ std::string tiles_tsx(const formats::MapFile& map, const std::string& name, cons
     return printed(document);
 }
 
-IndexedImage tiles_image(const formats::SpriteFile& tiles) {
+IndexedImage tiles_image(const formats::SpriteFile& tiles, const Palette8& palette) {
     IndexedImage image =
         blank_image(tmx_tile_columns * tile_size, paintable_tiles / tmx_tile_columns * tile_size);
-    image.palette = displayed_palette(tiles.palette);
+    image.palette = palette;
     for (int t = 1; t <= paintable_tiles; ++t) {
         const formats::Image* tile = slot_image(tiles, t);
         if (!tile) continue;
@@ -112,12 +112,13 @@ std::string objects_tsx(const formats::SpriteFile& objects, const ObjectCell& ce
     return printed(document);
 }
 
-IndexedImage objects_image(const formats::SpriteFile& objects, const ObjectCell& cell) {
+IndexedImage objects_image(const formats::SpriteFile& objects, const ObjectCell& cell,
+                           const Palette8& palette) {
     const int count = std::max<int>(static_cast<int>(objects.slots.size()), 1);
     const int columns = std::min(count, tmx_object_columns);
     const int rows = (count + columns - 1) / columns;
     IndexedImage image = blank_image(columns * cell.width, rows * cell.height);
-    image.palette = widened_palette(objects.palette);
+    image.palette = palette;
     image.transparent_index = 0;
     for (int k = 0; k < static_cast<int>(objects.slots.size()); ++k)
         if (objects.slots[k])
@@ -179,11 +180,13 @@ TmxExport map_to_tmx(const formats::MapFile& map, const formats::SpriteFile& til
     TmxExport out;
     const auto stem_of = [](const std::string& file) { return std::filesystem::path(file).stem().string(); };
     out.tiles_tsx = tiles_tsx(map, stem_of(names.tiles_tsx), names.tiles_png);
-    out.tiles_image = tiles_image(tiles);
+    // Both sheets in the one palette the editor shows them in.
+    const Palette8 palette = shown_palette(tiles, objects);
+    out.tiles_image = tiles_image(tiles, palette);
     ObjectCell cell;
     if (objects) {
         cell = object_cell(*objects);
-        out.objects_image = objects_image(*objects, cell);
+        out.objects_image = objects_image(*objects, cell, palette);
         out.objects_tsx =
             objects_tsx(*objects, cell, stem_of(names.objects_tsx), out.objects_image, names.objects_png);
     }
@@ -232,6 +235,8 @@ TmxExport map_to_tmx(const formats::MapFile& map, const formats::SpriteFile& til
     XMLElement* group = root->InsertNewChildElement("objectgroup");
     group->SetAttribute("id", 2);
     group->SetAttribute("name", "objects");
+    // Tiled would sort the objects top-down; the editor draws them in record order.
+    group->SetAttribute("draworder", "index");
     int next_id = 1;
     for (std::size_t k = 0; k < map.objects.size(); ++k) {
         const formats::ObjectRecord& record = map.objects[k];
@@ -241,21 +246,27 @@ TmxExport map_to_tmx(const formats::MapFile& map, const formats::SpriteFile& til
         object->SetAttribute("id", number);
         next_id = number + 1;
         const bool drawn = objects && record.image > 0 && slot_image(*objects, record.image);
+        // World positions are 16-bit and signed, as the editor draws them.
+        const int x = static_cast<std::int16_t>(record.world_x);
+        const int y = static_cast<std::int16_t>(record.world_y);
         if (drawn) {
             // A tile object stands on its bottom-left corner.
             object->SetAttribute("gid", tmx_object_firstgid + record.image - 1);
-            object->SetAttribute("x", record.world_x);
-            object->SetAttribute("y", record.world_y + cell.height);
+            object->SetAttribute("x", x);
+            object->SetAttribute("y", y + cell.height);
             object->SetAttribute("width", cell.width);
             object->SetAttribute("height", cell.height);
         } else {
-            object->SetAttribute("x", record.world_x);
-            object->SetAttribute("y", record.world_y);
+            object->SetAttribute("x", x);
+            object->SetAttribute("y", y);
             if (record.image > 0) {
                 object->SetAttribute("width", tile_size);
                 object->SetAttribute("height", tile_size);
             }
         }
+        // An unused record still holding data comes along for the round trip,
+        // but Tiled shows nothing for it.
+        if (record.image == 0) object->SetAttribute("visible", 0);
         XMLElement* object_properties = object->InsertNewChildElement("properties");
         add_int_property(object_properties, tmx_property::record, number);
         add_int_property(object_properties, tmx_property::image, record.image);

@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -38,7 +39,8 @@ std::string xml_error(const XMLDocument& document) {
     return std::string(document.ErrorName()) + " at line " + std::to_string(document.ErrorLineNum());
 }
 
-std::optional<long long> whole_number(std::string_view text) {
+// A number as Tiled writes it; fractions are rounded unless `exact`, when they are refused.
+std::optional<long long> whole_number(std::string_view text, bool exact = false) {
     std::string s(text);
     char* end = nullptr;
     errno = 0;
@@ -47,6 +49,7 @@ std::optional<long long> whole_number(std::string_view text) {
     while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
     if (*end != '\0') return std::nullopt;
     if (std::abs(value) > 1e15) return std::nullopt;
+    if (exact && value != std::floor(value)) return std::nullopt;
     return std::llround(value);
 }
 
@@ -66,7 +69,7 @@ std::optional<long long> optional_number(const XMLElement* element, const char* 
 
 // The value of the named property of an element, as text.
 std::optional<std::string> property(const XMLElement* element, std::string_view name) {
-    const XMLElement* properties = element->FirstChildElement("properties");
+    const XMLElement* properties = element ? element->FirstChildElement("properties") : nullptr;
     if (!properties) return std::nullopt;
     for (const XMLElement* p = properties->FirstChildElement("property"); p;
          p = p->NextSiblingElement("property")) {
@@ -78,9 +81,10 @@ std::optional<std::string> property(const XMLElement* element, std::string_view 
     return std::nullopt;
 }
 
-std::optional<long long> number_property(const XMLElement* element, std::string_view name,
-                                         const std::string& what, long long low, long long high) {
-    const auto text = property(element, name);
+// A property's text as a whole number in low..high ("true" 1, "false" 0); a
+// fraction is refused, never rounded.
+std::optional<long long> number_value(const std::optional<std::string>& text, std::string_view name,
+                                      const std::string& what, long long low, long long high) {
     if (!text) return std::nullopt;
     std::optional<long long> value;
     if (*text == "true")
@@ -88,17 +92,33 @@ std::optional<long long> number_property(const XMLElement* element, std::string_
     else if (*text == "false")
         value = 0;
     else
-        value = whole_number(*text);
-    if (!value) refuse(what + " property " + std::string(name) + " \"" + *text + "\" is not a number");
+        value = whole_number(*text, true);
+    if (!value) refuse(what + " property " + std::string(name) + " \"" + *text + "\" is not a whole number");
     if (*value < low || *value > high)
         refuse(what + " property " + std::string(name) + " " + std::to_string(*value) + " is outside " +
                std::to_string(low) + ".." + std::to_string(high));
     return value;
 }
 
+std::optional<long long> number_property(const XMLElement* element, std::string_view name,
+                                         const std::string& what, long long low, long long high) {
+    return number_value(property(element, name), name, what, low, high);
+}
+
+// A decimal attribute that must be absent or zero (offsets, rotation).
+void refuse_unless_zero(const XMLElement* element, const char* name, const std::string& what,
+                        const std::string& reason) {
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (!text) return;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || value != 0) refuse(what + " " + reason + " (" + name + " " + text + ")");
+}
+
 struct Tileset {
     std::uint32_t firstgid = 0;
     std::string name;
+    std::string path;  // an external set's file, as a path from the map's folder
     int tile_height = 0;
     std::shared_ptr<XMLDocument> external;  // keeps an external set's elements alive
     const XMLElement* element = nullptr;    // the <tileset> with the tiles
@@ -115,6 +135,7 @@ std::vector<Tileset> read_tilesets(const XMLElement* map, const ExternalReader& 
         set.element = t;
         if (const char* source = t->Attribute("source")) {
             set.name = source;
+            set.path = std::filesystem::path(source).lexically_normal().string();
             const formats::ReadResult<std::string> text = read_external(source);
             if (!text) refuse("tile set " + set.name + " " + text.refusal);
             set.external = std::make_shared<XMLDocument>();
@@ -173,10 +194,45 @@ std::string cell_name(int column, int row) {
     return "cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
 }
 
-void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector<Tileset>& sets) {
-    std::vector<const XMLElement*> layers;
-    for (const XMLElement* l = root->FirstChildElement("layer"); l; l = l->NextSiblingElement("layer"))
-        layers.push_back(l);
+// The layers of the map in file order, read through groups as Tiled draws them.
+struct ObjectLayer {
+    const XMLElement* element = nullptr;
+    bool hidden = false;  // the layer or a group around it is hidden
+};
+struct Layers {
+    std::vector<const XMLElement*> tiles;
+    std::vector<ObjectLayer> objects;
+};
+
+std::string layer_name(const XMLElement* element) {
+    const std::string kind = std::string_view(element->Name()) == "group"         ? "the group"
+                             : std::string_view(element->Name()) == "objectgroup" ? "the object layer"
+                                                                                  : "the tile layer";
+    const char* name = element->Attribute("name");
+    return kind + (name ? " \"" + std::string(name) + "\"" : std::string());
+}
+
+constexpr int deepest_group = 64;
+
+void collect_layers(const XMLElement* parent, bool hidden, int depth, Layers& layers) {
+    if (depth > deepest_group) refuse("has groups nested deeper than " + std::to_string(deepest_group));
+    for (const XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const std::string_view kind = e->Name();
+        if (kind != "layer" && kind != "objectgroup" && kind != "group") continue;
+        for (const char* offset : {"offsetx", "offsety"})
+            refuse_unless_zero(e, offset, layer_name(e), "is offset; a map's layers lie on its cells");
+        const bool inner_hidden = hidden || e->IntAttribute("visible", 1) == 0;
+        if (kind == "layer")
+            layers.tiles.push_back(e);
+        else if (kind == "objectgroup")
+            layers.objects.push_back({e, inner_hidden});
+        else
+            collect_layers(e, inner_hidden, depth + 1, layers);
+    }
+}
+
+void read_cells(formats::MapFile& map, const XMLElement* root, const std::vector<const XMLElement*>& layers,
+                const std::vector<Tileset>& sets) {
     if (layers.empty()) refuse("has no tile layer");
     if (layers.size() > 1) refuse("has " + std::to_string(layers.size()) + " tile layers; a map holds one");
     const XMLElement* layer = layers.front();
@@ -243,29 +299,132 @@ void read_types(formats::MapFile& map, const std::vector<Tileset>& sets) {
     }
 }
 
-void read_objects(formats::MapFile& map, const XMLElement* root, const std::vector<Tileset>& sets) {
+// An object template (.tx): its <object> supplies whatever an object made
+// from it leaves out, its <tileset> the set its gid counts in.
+struct Template {
+    std::string name;
+    std::shared_ptr<XMLDocument> document;
+    const XMLElement* object = nullptr;
+    const XMLElement* tileset = nullptr;
+    std::filesystem::path folder;          // the template's folder, from the map's
+    std::optional<long long> tile_height;  // its tile set's, once read
+};
+
+std::shared_ptr<XMLDocument> external_document(const std::string& source, const std::string& what,
+                                               const ExternalReader& read_external) {
+    const formats::ReadResult<std::string> text = read_external(source);
+    if (!text) refuse(what + " " + text.refusal);
+    auto document = std::make_shared<XMLDocument>();
+    if (document->Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS)
+        refuse(what + " is not well-formed XML: " + xml_error(*document));
+    return document;
+}
+
+Template& template_of(const std::string& source, std::map<std::string, Template>& templates,
+                      const ExternalReader& read_external) {
+    const std::string path = std::filesystem::path(source).lexically_normal().string();
+    if (auto found = templates.find(path); found != templates.end()) return found->second;
+    Template made;
+    made.name = "template " + source;
+    made.document = external_document(path, made.name, read_external);
+    const XMLElement* root = made.document->FirstChildElement("template");
+    made.object = root ? root->FirstChildElement("object") : nullptr;
+    if (!made.object) refuse(made.name + " has no <template> with an <object>");
+    made.tileset = root->FirstChildElement("tileset");
+    made.folder = std::filesystem::path(path).parent_path();
+    return templates.emplace(path, std::move(made)).first->second;
+}
+
+// An object as Tiled means it: its own attributes and properties, and for
+// those it leaves out its template's.
+struct ObjectView {
+    const XMLElement* own = nullptr;
+    Template* from = nullptr;
+
+    const XMLElement* source_of(const char* name) const {
+        if (own->Attribute(name) || !from) return own;
+        return from->object;
+    }
+    std::optional<long long> number(const char* name, const std::string& what) const {
+        return optional_number(source_of(name), name, what);
+    }
+    std::optional<std::string> text_property(std::string_view name) const {
+        if (auto value = property(own, name)) return value;
+        return from ? property(from->object, name) : std::nullopt;
+    }
+    std::optional<long long> number_property(std::string_view name, const std::string& what, long long low,
+                                             long long high) const {
+        return number_value(text_property(name), name, what, low, high);
+    }
+};
+
+std::uint32_t object_gid(long long value, const std::string& what) {
+    if (value < 0 || value > 0xFFFFFFFFll) refuse(what + " has gid " + std::to_string(value));
+    const auto gid = static_cast<std::uint32_t>(value);
+    if (gid & flip_bits) refuse(what + " is flipped");
+    return gid;
+}
+
+// The image and the height of the tile a template's gid names, counted in the
+// template's own tile set.
+struct TemplateTile {
+    long long image = 0;
+    long long tile_height = 0;
+};
+TemplateTile template_tile(Template& from, std::uint32_t gid, const std::vector<Tileset>& sets,
+                           const std::string& what, const ExternalReader& read_external) {
+    if (!from.tileset) refuse(what + ": " + from.name + " shows a tile but names no tile set");
+    const long long firstgid = number_attribute(from.tileset, "firstgid", from.name + "'s tile set");
+    if (firstgid < 1 || gid < firstgid)
+        refuse(what + ": " + from.name + " has gid " + std::to_string(gid) +
+               " below its tile set's firstgid " + std::to_string(firstgid));
+    TemplateTile tile{static_cast<long long>(gid) - firstgid + 1, 0};
+    if (from.tile_height) {
+        tile.tile_height = *from.tile_height;
+        return tile;
+    }
+    const XMLElement* set = from.tileset;
+    std::shared_ptr<XMLDocument> external;
+    if (const char* source = from.tileset->Attribute("source")) {
+        const std::string path = (from.folder / source).lexically_normal().string();
+        if (!sets.empty() && !sets.front().path.empty() && sets.front().path == path)
+            refuse(what + " shows a tile of the map's tile set, not an object image");
+        external = external_document(path, from.name + "'s tile set " + source, read_external);
+        set = external->FirstChildElement("tileset");
+        if (!set) refuse(from.name + "'s tile set " + std::string(source) + " has no <tileset>");
+    }
+    tile.tile_height = optional_number(set, "tileheight", from.name + "'s tile set").value_or(0);
+    from.tile_height = tile.tile_height;
+    return tile;
+}
+
+void read_objects(formats::MapFile& map, const XMLElement* root, const std::vector<ObjectLayer>& layers,
+                  const std::vector<Tileset>& sets, const ExternalReader& read_external) {
     struct Placed {
         std::optional<int> record;
         formats::ObjectRecord value;
     };
     std::vector<Placed> placed;
-    for (const XMLElement* group = root->FirstChildElement("objectgroup"); group;
-         group = group->NextSiblingElement("objectgroup")) {
-        for (const XMLElement* o = group->FirstChildElement("object"); o;
+    std::map<std::string, Template> templates;
+    for (const ObjectLayer& layer : layers) {
+        // Objects keep the file's order whatever the layer's draworder: the map
+        // draws its records in record order.
+        for (const XMLElement* o = layer.element->FirstChildElement("object"); o;
              o = o->NextSiblingElement("object")) {
             const std::string what = "object " + (o->Attribute("id") ? std::string(o->Attribute("id"))
                                                                      : std::to_string(placed.size() + 1));
+            ObjectView view{o, nullptr};
+            if (const char* source = o->Attribute("template"))
+                view.from = &template_of(source, templates, read_external);
+            refuse_unless_zero(view.source_of("rotation"), "rotation", what,
+                               "is rotated; the map's objects stand upright");
             Placed p;
-            if (auto record = number_property(o, tmx_property::record, what, 1, formats::object_count))
+            if (auto record = view.number_property(tmx_property::record, what, 1, formats::object_count))
                 p.record = static_cast<int>(*record);
-            std::optional<long long> image = number_property(o, tmx_property::image, what, 0, 0xFFFF);
-            const std::optional<long long> gid_value = optional_number(o, "gid", what);
+            std::optional<long long> image = view.number_property(tmx_property::image, what, 0, 0xFFFF);
             long long lift = 0;  // a tile object stands on its bottom-left corner
-            if (gid_value) {
-                if (*gid_value < 0 || *gid_value > 0xFFFFFFFFll)
-                    refuse(what + " has gid " + std::to_string(*gid_value));
-                const auto gid = static_cast<std::uint32_t>(*gid_value);
-                if (gid & flip_bits) refuse(what + " is flipped");
+            if (o->Attribute("gid")) {
+                const std::uint32_t gid = object_gid(*optional_number(o, "gid", what), what);
                 const Tileset* set = gid ? set_of(sets, gid) : nullptr;
                 if (gid && !set) refuse(what + " has gid " + std::to_string(gid) + ", which no tile set has");
                 if (set && set == &sets.front())
@@ -275,19 +434,28 @@ void read_objects(formats::MapFile& map, const XMLElement* root, const std::vect
                     refuse(what + " has gid " + std::to_string(gid) +
                            ", beyond the 65535 images of tile set " + set->name);
                 if (set && !image) image = gid - set->firstgid + 1;
-                if (set) lift = optional_number(o, "height", what).value_or(set->tile_height);
+                if (set) lift = view.number("height", what).value_or(set->tile_height);
+            } else if (view.from && view.from->object->Attribute("gid")) {
+                const std::uint32_t gid = object_gid(*optional_number(view.from->object, "gid", what), what);
+                if (gid) {
+                    const TemplateTile tile = template_tile(*view.from, gid, sets, what, read_external);
+                    if (!image) image = tile.image;
+                    lift = view.number("height", what).value_or(tile.tile_height);
+                }
             }
             if (!image) refuse(what + " has no image number");
-            const long long x = optional_number(o, "x", what).value_or(0);
-            const long long y = optional_number(o, "y", what).value_or(0) - lift;
+            const long long x = view.number("x", what).value_or(0);
+            const long long y = view.number("y", what).value_or(0) - lift;
             for (const auto& [name, value] : {std::pair{"x", x}, std::pair{"y", y}})
                 if (value < -32768 || value > 65535)
                     refuse(what + " " + name + " " + std::to_string(value) + " is outside -32768..65535");
             p.value.image = static_cast<std::uint16_t>(*image);
             p.value.world_x = static_cast<std::uint16_t>(x);
             p.value.world_y = static_cast<std::uint16_t>(y);
+            // A hidden object comes in disabled, unless it says otherwise itself.
+            const bool hidden = layer.hidden || o->IntAttribute("visible", 1) == 0;
             p.value.enabled = static_cast<std::uint8_t>(
-                number_property(o, tmx_property::enabled, what, 0, 255).value_or(1));
+                view.number_property(tmx_property::enabled, what, 0, 255).value_or(hidden ? 0 : 1));
             placed.push_back(p);
         }
     }
@@ -316,7 +484,20 @@ void read_objects(formats::MapFile& map, const XMLElement* root, const std::vect
         if (records[k]) map.objects[k] = *records[k];
 }
 
-formats::MapFile read_map_element(const XMLElement* root, const ExternalReader& read_external) {
+// The old layout holds one byte for the width and for each image: a map
+// beyond it is refused, never cut, unless it is to be written in the new one.
+void check_old_layout(const formats::MapFile& map) {
+    const std::string way_out = "; tmx2map --upgrade writes it as version 8973";
+    const std::string old = "the map property " + std::string(tmx_property::version) + " says 8972, whose";
+    if (map.width > 255)
+        refuse(old + " layout holds at most 255 columns, not " + std::to_string(map.width) + way_out);
+    for (std::size_t k = 0; k < map.objects.size(); ++k)
+        if (map.objects[k].image > 255)
+            refuse(old + " layout holds images up to 255, but record " + std::to_string(k + 1) +
+                   " shows image " + std::to_string(map.objects[k].image) + way_out);
+}
+
+formats::MapFile read_map_element(const XMLElement* root, const ExternalReader& read_external, bool upgrade) {
     formats::MapFile map;
     const char* orientation = root->Attribute("orientation");
     if (!orientation || std::string_view(orientation) != "orthogonal")
@@ -342,15 +523,21 @@ formats::MapFile read_map_element(const XMLElement* root, const ExternalReader& 
     map.version = static_cast<std::uint16_t>(version);
 
     const std::vector<Tileset> sets = read_tilesets(root, read_external);
-    read_cells(map, root, sets);
+    Layers layers;
+    collect_layers(root, false, 0, layers);
+    read_cells(map, root, layers.tiles, sets);
     read_types(map, sets);
-    read_objects(map, root, sets);
+    read_objects(map, root, layers.objects, sets, read_external);
+    if (upgrade)
+        map.version = formats::map_version_current;
+    else if (map.version == formats::map_version_old)
+        check_old_layout(map);
     return map;
 }
 
 }  // namespace
 
-Result map_from_tmx(std::string_view text, const ExternalReader& read_external) {
+Result map_from_tmx(std::string_view text, const ExternalReader& read_external, bool upgrade) {
     XMLDocument document;
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return Result::refuse("is not well-formed XML: " + xml_error(document));
@@ -358,7 +545,7 @@ Result map_from_tmx(std::string_view text, const ExternalReader& read_external) 
     if (!root || std::string_view(root->Name()) != "map")
         return Result::refuse("is not a TMX map: no <map> at its root");
     try {
-        return Result::accept(read_map_element(root, read_external));
+        return Result::accept(read_map_element(root, read_external, upgrade));
     } catch (const Refusal& refusal) {
         return Result::refuse(refusal.reason);
     }

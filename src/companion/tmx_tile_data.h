@@ -1,6 +1,6 @@
 #pragma once
 // The cells of a TMX tile layer as its <data> text holds them: CSV, or base64
-// of little-endian 32-bit gids, plain or packed with zlib or gzip.
+// of little-endian 32-bit gids, plain or packed with zlib, gzip or zstd.
 #include <cstddef>
 #include <cstdint>
 #include <string>

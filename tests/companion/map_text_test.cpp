@@ -52,4 +52,15 @@ TEST(MapText, JsonHoldsSizeGridTypesAndTheObjectsInUse) {
               (nlohmann::json{{"record", 18}, {"image", 31}, {"enabled", 0}, {"x", 5120}, {"y", 3199}}));
 }
 
+TEST(MapText, JsonPositionsAreSignedAsTheEditorDrawsThem) {
+    formats::MapFile map = sample_map();
+    map.objects = {{1, 65526, 65535, 2}, {1, 32768, 32767, 3}};
+    const auto json = nlohmann::json::parse(companion::map_to_json(map));
+    ASSERT_EQ(json["objects"].size(), 2u);
+    EXPECT_EQ(json["objects"][0]["x"], -10);
+    EXPECT_EQ(json["objects"][0]["y"], -1);
+    EXPECT_EQ(json["objects"][1]["x"], -32768);
+    EXPECT_EQ(json["objects"][1]["y"], 32767);
+}
+
 }  // namespace

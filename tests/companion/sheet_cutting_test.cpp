@@ -302,4 +302,66 @@ TEST(ContactSheet, TheSampleTileSetComesBackByteForByte) {
     EXPECT_TRUE(formats::write_sprites(cut->sprites) == original);
 }
 
+// Two sets share the editor's one palette: a sheet mapped onto another set's
+// palette keeps it unchanged, and one made with entries reserved leaves them
+// unused and black, whichever way its colours are mapped.
+TEST(SheetCutting, ASheetMapsOntoAGivenPaletteOrLeavesReservedEntriesFree) {
+    formats::PaletteBytes given{};
+    for (int i = 0; i < 256; ++i) {
+        given[i * 3] = static_cast<std::uint8_t>(i % 64);
+        given[i * 3 + 1] = static_cast<std::uint8_t>(i / 4 % 64);
+        given[i * 3 + 2] = static_cast<std::uint8_t>(63 - i % 64);
+    }
+    // A sheet drawn in the given palette's own colours (entries 5..68) maps exactly.
+    PngPicture exact = gradient_sheet(2, 1);
+    for (std::size_t i = 0; i < exact.rgba.size(); ++i) {
+        const int e = 5 + static_cast<int>(i % 64);
+        exact.rgba[i] = {widen_component(given[e * 3]), widen_component(given[e * 3 + 1]),
+                         widen_component(given[e * 3 + 2]), 255};
+    }
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "tiles");
+        for (const PngPicture& sheet : {exact, gradient_sheet(4, 4)}) {
+            SheetOptions options;
+            options.objects = objects;
+            options.palette = given;
+            const SheetConversion c = convert(sheet, options);
+            EXPECT_EQ(c.mapping, ColourMapping::onto);
+            EXPECT_EQ(c.sprites.palette, given);
+            EXPECT_NE(describe_mapping(c).find("mean square error"), std::string::npos);
+            for (const auto& slot : c.sprites.slots)
+                for (std::uint8_t p : slot->pixels) {
+                    EXPECT_LT(p, 252);
+                    if (objects) {
+                        EXPECT_NE(p, 0);
+                    }
+                }
+            if (&sheet == &exact) {
+                EXPECT_EQ(c.quantisation_error, 0.0);
+                for (std::size_t i = 0; i < 256; ++i)
+                    ASSERT_EQ(entry(c.sprites, c.sprites.slots[0]->pixels[i]),
+                              six_bit(sheet.rgba[i % 16 + i / 16 * 32]));
+            }
+        }
+    }
+
+    IndexedImage indexed = indexed_sheet(2, 1, 200);
+    const PngPicture sheets[] = {as_png(indexed), gradient_sheet(2, 1), gradient_sheet(8, 8)};
+    for (const PngPicture& sheet : sheets) {
+        SheetOptions options;
+        options.reserve_first = 100;
+        options.reserve_last = 251;
+        const SheetConversion c = convert(sheet, options);
+        EXPECT_NE(c.mapping, ColourMapping::kept);
+        for (const auto& slot : c.sprites.slots)
+            for (std::uint8_t p : slot->pixels) ASSERT_TRUE(p < 100) << int(p);
+        for (int i = 100; i < 256; ++i) EXPECT_EQ(entry(c.sprites, i), (std::array<int, 3>{0, 0, 0}));
+    }
+    SheetOptions wrong;
+    wrong.reserve_first = 0;
+    wrong.reserve_last = 300;
+    EXPECT_EQ(sprites_from_sheet(gradient_sheet(1, 1), wrong).refusal,
+              "reserved entries 0..300 are not a range within 1..255");
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 #include "tmx_fixture.h"
 
 #include <zlib.h>
-
-namespace {
+#include <zstd.h>
 
 std::vector<std::uint8_t> little_endian(const std::vector<std::uint32_t>& gids) {
     std::vector<std::uint8_t> bytes;
@@ -10,6 +9,8 @@ std::vector<std::uint8_t> little_endian(const std::vector<std::uint32_t>& gids) 
         for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(g >> (8 * k)));
     return bytes;
 }
+
+namespace {
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
     static const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -63,6 +64,19 @@ std::string zlib_data(const std::vector<std::uint32_t>& gids, const char* compre
            "</data>";
 }
 
+std::string zstd_data(const std::vector<std::uint32_t>& gids) {
+    const std::vector<std::uint8_t> raw = little_endian(gids);
+    std::vector<std::uint8_t> packed(ZSTD_compressBound(raw.size()));
+    packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 19));
+    return packed_data(packed, "zstd");
+}
+
+std::string packed_data(const std::vector<std::uint8_t>& bytes, const char* compression) {
+    const std::string attribute =
+        *compression ? " compression=\"" + std::string(compression) + "\"" : std::string();
+    return "<data encoding=\"base64\"" + attribute + ">" + base64(bytes) + "</data>";
+}
+
 std::string int_property(const std::string& name, long long value) {
     return "<property name=\"" + name + "\" type=\"int\" value=\"" + std::to_string(value) + "\"/>";
 }
@@ -78,8 +92,8 @@ std::string hand_tmx(const HandTmx& m) {
            "<map version=\"1.10\" orientation=\"" +
            m.orientation + "\" renderorder=\"right-down\" width=\"" + std::to_string(m.width) +
            "\" height=\"" + std::to_string(m.height) + "\" tilewidth=\"" + std::to_string(m.tile_width) +
-           "\" tileheight=\"" + std::to_string(m.tile_height) + "\" infinite=\"" + m.infinite +
-           "\">\n"
+           "\" tileheight=\"" + std::to_string(m.tile_height) + "\" infinite=\"" + m.infinite + "\">\n" +
+           (m.properties.empty() ? "" : " <properties>" + m.properties + "</properties>\n") +
            " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"200\" "
            "columns=\"20\">\n"
            "  <image source=\"terrain.png\" width=\"320\" height=\"160\"/>\n"
@@ -92,9 +106,10 @@ std::string hand_tmx(const HandTmx& m) {
                            "  <image source=\"things.png\" width=\"320\" height=\"120\"/>\n"
                            " </tileset>\n"
                          : "") +
+           (m.group.empty() ? "" : " <group " + m.group + ">\n") +
            " <layer id=\"1\" name=\"ground\" width=\"" + std::to_string(m.width) + "\" height=\"" +
            std::to_string(m.height) + "\">\n  " + data + "\n </layer>\n" + m.extra +
-           " <objectgroup id=\"2\" name=\"things\">\n" + m.objects +
+           (m.group.empty() ? "" : " </group>\n") + " <objectgroup " + m.object_layer + ">\n" + m.objects +
            " </objectgroup>\n"
            "</map>\n";
 }

@@ -115,7 +115,7 @@ TEST(TmxExport, TilesTypesAndObjectsTakeTheirTiledForms) {
     EXPECT_NE(tmx.tmx.find("<object id=\"1\" gid=\"213\" x=\"40\" y=\"98\" width=\"32\" height=\"48\">"),
               std::string::npos);
     EXPECT_EQ(tmx.tmx.find("<object id=\"2\""), std::string::npos);
-    EXPECT_NE(tmx.tmx.find("<object id=\"3\" x=\"7\" y=\"8\">"), std::string::npos);
+    EXPECT_NE(tmx.tmx.find("<object id=\"3\" x=\"7\" y=\"8\" visible=\"0\">"), std::string::npos);
     EXPECT_EQ(tmx.tiles_image.width, 320);
     EXPECT_EQ(tmx.tiles_image.height, 160);
     EXPECT_EQ(tmx.objects_image.transparent_index, 0);

@@ -1,6 +1,7 @@
 #include "tool_run.h"
 
 #include <png.h>
+#include <zlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,31 @@ companion::PngPicture gradient_sheet(int columns, int rows) {
                 static_cast<std::uint8_t>(255 - tile * 5 - (x + y) % 16 * 7), 255};
         }
     return sheet;
+}
+
+std::vector<std::uint8_t> png_header_only(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto big_endian = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        big_endian(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        big_endian(static_cast<std::uint32_t>(
+            crc32(0, bytes.data() + start, static_cast<unsigned>(bytes.size() - start))));
+    };
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
+    chunk("IHDR", header);
+    chunk("IDAT", {});
+    chunk("IEND", {});
+    return bytes;
 }
 
 std::vector<std::uint8_t> rgba_png(const companion::PngPicture& picture) {

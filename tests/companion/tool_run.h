@@ -33,6 +33,8 @@ public:
     RunResult tool(const std::vector<std::string>& arguments) const;
     // tessellor-headless --dir <folder> on the script.
     RunResult headless(const std::string& script) const;
+    // Any shell command line, in this folder (for peers such as Tiled).
+    RunResult shell(const std::string& command) const { return run(command); }
 
 private:
     RunResult run(const std::string& command) const;
@@ -54,5 +56,7 @@ companion::PngPicture load_png(const std::string& path);
 // A true-colour sheet of 16 x 16 tiles, columns x rows of them, every pixel
 // its own shade so the sheet holds far more than 252 colours.
 companion::PngPicture gradient_sheet(int columns, int rows);
+// The start of an RGBA PNG of that size: its header and an empty IDAT chunk, no pixels.
+std::vector<std::uint8_t> png_header_only(std::uint32_t width, std::uint32_t height);
 // An RGBA picture as PNG bytes (8-bit RGBA), for sheets the tool reads.
 std::vector<std::uint8_t> rgba_png(const companion::PngPicture& picture);
