@@ -28,6 +28,8 @@ struct Backend {
         (void)x;
         (void)y;
     }
+    // The window's title changed (a script keeps nothing).
+    virtual void title_changed(const char* title) { (void)title; }
 };
 
 // Installs the backend every service below goes through (not owned). Until one

@@ -93,6 +93,8 @@ void SdlBackend::tone(bool on, unsigned hertz) { sound_.tone(on, hertz); }
 
 void SdlBackend::pointer_moved(int x, int y) { input_.pointer_moved(x, y); }
 
+void SdlBackend::title_changed(const char* title) { SDL_SetWindowTitle(video_.window(), title); }
+
 void SdlBackend::wait_for_event(int ms) {
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }

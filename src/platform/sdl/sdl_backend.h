@@ -32,6 +32,7 @@ public:
     void wait_retrace() override;
     void tone(bool on, unsigned hertz) override;
     void pointer_moved(int x, int y) override;
+    void title_changed(const char* title) override;
 
     Scaling scaling() const { return video_.scaling(); }
     // Shows the picture with that scaling from the next frame on, and remembers it.

@@ -1,0 +1,42 @@
+// Finding and reading a tile set's terrain file.
+#include "files/terrain_file.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "editor/beep.h"
+#include "editor/editor_state.h"
+#include "editor/message_window.h"
+#include "formats/terrain_format.h"
+#include "platform/files.h"
+
+std::string terrain_path_for(const std::string& sprite_path) {
+    const std::size_t slash = sprite_path.find_last_of("/\\");
+    const std::size_t dot = sprite_path.rfind('.');
+    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (has_extension ? sprite_path.substr(0, dot) : sprite_path) + ".TER";
+}
+
+void load_terrains_beside(const std::string& sprite_path) {
+    EditorState& e = editor();
+    e.terrains = {};
+    const std::string path = terrain_path_for(sprite_path);
+    platform::FileHandle file = platform::open_file(path);
+    if (!file) return;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[4096];
+    for (std::size_t got; (got = platform::read_bytes(file, buffer, sizeof buffer)) > 0;) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        // A file this large is refused by the reader anyway; reading on gains nothing.
+        if (bytes.size() > (std::size_t{1} << 21)) break;
+    }
+    platform::close_file(file);
+    const auto read = formats::read_terrains(bytes);
+    if (!read) {
+        std::fprintf(stderr, "tessellor: %s: terrains refused: %s\n", path.c_str(), read.refusal.c_str());
+        beep();
+        show_message_window("TERRAINS REFUSED");
+        return;
+    }
+    e.terrains = terrain::index_terrains(*read);
+}
