@@ -10,17 +10,10 @@
 #include "formats/terrain_format.h"
 #include "platform/files.h"
 
-std::string terrain_path_for(const std::string& sprite_path) {
-    const std::size_t slash = sprite_path.find_last_of("/\\");
-    const std::size_t dot = sprite_path.rfind('.');
-    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (has_extension ? sprite_path.substr(0, dot) : sprite_path) + ".TER";
-}
-
 void load_terrains_beside(const std::string& sprite_path) {
     EditorState& e = editor();
     e.terrains = {};
-    const std::string path = terrain_path_for(sprite_path);
+    const std::string path = formats::terrain_name_for(sprite_path);
     platform::FileHandle file = platform::open_file(path);
     if (!file) return;
     std::vector<std::uint8_t> bytes;

@@ -7,5 +7,3 @@
 // A refused file beeps, shows TERRAINS REFUSED and gives its reason on
 // standard error; the tile set stays loaded, without terrains.
 void load_terrains_beside(const std::string& sprite_path);
-// The terrain file's name for a sprite file's.
-std::string terrain_path_for(const std::string& sprite_path);

@@ -87,7 +87,11 @@ TerrainSet read_set(const Json& json, std::size_t index) {
     for (std::size_t k = 0; k < terrains.size(); ++k) {
         const std::string at = named + ", terrain " + std::to_string(k + 1);
         need_object(terrains[k], at);
-        set.terrains.push_back({text_member(terrains[k], "name", at), number_member(terrains[k], "tile", at)});
+        Terrain terrain{text_member(terrains[k], "name", at), number_member(terrains[k], "tile", at)};
+        for (const Terrain& earlier : set.terrains)
+            if (earlier.name == terrain.name)
+                throw Failure{named + ": terrain " + in_quotes(terrain.name) + " is named twice"};
+        set.terrains.push_back(std::move(terrain));
     }
 
     const Json& tiles = list_member(json, "tiles", named);
@@ -170,6 +174,13 @@ std::string set_problem(const TerrainSet& set) {
 }
 
 }  // namespace
+
+std::string terrain_name_for(const std::string& sprite_name) {
+    const std::size_t slash = sprite_name.find_last_of("/\\");
+    const std::size_t dot = sprite_name.rfind('.');
+    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (has_extension ? sprite_name.substr(0, dot) : sprite_name) + ".TER";
+}
 
 const char* terrain_kind_name(TerrainKind kind) { return kind == TerrainKind::edge ? "edge" : "corner"; }
 

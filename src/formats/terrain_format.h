@@ -59,5 +59,7 @@ std::string write_terrains(const TerrainFile& file);
 std::string terrain_file_problem(const TerrainFile& file);
 
 const char* terrain_kind_name(TerrainKind kind);
+// The terrain file's name beside a sprite file: NAME.TER for NAME.SPR.
+std::string terrain_name_for(const std::string& sprite_name);
 
 }  // namespace formats

@@ -1,0 +1,173 @@
+// Terrain painting with the sample tile set and its terrain file: strokes of
+// the real editor through the runner, and the tool's autotile, each from a
+// before grid to the exact after grid. Tiles: 1 grass, 12 sand, 16 water,
+// 99..110 water/grass shores, 111..122 beaches, 123..134 dunes (each: n, s, e,
+// w, four inner and four outer corners), 135..149 paths by the sides they join
+// (1 north, 2 east, 4 south, 8 west, plus 134), 60 a tile no set lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "companion/tool_run.h"
+#include "formats/map_format.h"
+#include "formats/terrain_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int map_width = 20, map_height = 10;
+
+struct Patch {
+    int column = 1, row = 1;  // where the first number goes
+    std::vector<std::string> rows;
+};
+
+// A 20 x 10 map of `fill` with the patches written over it.
+std::vector<int> grid_of(int fill, const std::vector<Patch>& patches) {
+    std::vector<int> cells(map_width * map_height, fill);
+    for (const Patch& p : patches)
+        for (std::size_t r = 0; r < p.rows.size(); ++r) {
+            std::istringstream in(p.rows[r]);
+            int c = p.column;
+            for (int value; in >> value; ++c) cells[std::size_t((p.row + int(r) - 1) * map_width + c - 1)] = value;
+        }
+    return cells;
+}
+
+formats::MapFile map_of(const std::vector<int>& cells) {
+    formats::MapFile map;
+    map.width = map_width;
+    map.height = map_height;
+    for (int v : cells) map.cells.push_back(static_cast<std::uint8_t>(v));
+    return map;
+}
+
+std::string grid_text(const std::vector<std::uint8_t>& cells, int width) {
+    std::string out;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        out += std::to_string(cells[k]) + ((k + 1) % std::size_t(width) == 0 ? "\n" : " ");
+    }
+    return out;
+}
+
+void use_sample_terrains(const ToolFolder& folder) {
+    folder.copy_sample_data();
+    fs::copy_file(fs::path(TESS_DATA_DIR) / "TILES.TER", folder.path() / "TILES.TER",
+                  fs::copy_options::overwrite_existing);
+}
+
+// ---- the brush through the runner ----
+
+struct Stroke {
+    int tile;                             // chosen as the left tile in PICK mode first
+    std::vector<std::pair<int, int>> at;  // the cells the pointer is on at each poll, button held
+};
+
+struct BrushCase {
+    const char* name;
+    int fill;
+    std::vector<Patch> before;
+    std::vector<Stroke> strokes;
+    std::vector<Patch> after;  // over `before`
+};
+
+std::string press(int x, int y) {
+    return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npolls 2\nmouse " + std::to_string(x) +
+           " " + std::to_string(y) + " 0\npolls 4\n";
+}
+
+std::string load(int menu_y, const std::string& name) {
+    return press(70, 180) + press(160, menu_y) + "key F1\ntype " + name + "\nkey Enter\npolls 20\n";
+}
+
+std::string cell_x(int column) { return std::to_string(16 * column - 8); }
+std::string cell_y(int row) { return std::to_string(16 * row); }
+
+std::string brush_script(const BrushCase& c) {
+    std::string s = "polls 3000\n" + load(102, "tiles.spr") + load(114, "case.zmp");
+    // A loaded map shows MAP mode: the top bar's PLOT button.
+    s += press(260, 4) + "expect state mode 2\n";
+    s += "key t\npolls 4\nexpect state terrain_painting 1\nexpect tones 0\n";
+    for (const Stroke& stroke : c.strokes) {
+        // PICK shows tile N at grid cell ((N - 1) mod 20 + 1, (N - 1) div 20 + 1).
+        const int pc = (stroke.tile - 1) % 20 + 1, pr = (stroke.tile - 1) / 20 + 1;
+        s += "key F5\npolls 4\nmouse " + cell_x(pc) + " " + cell_y(pr) + "\npolls 4\n" +
+             press(16 * pc - 8, 16 * pr) + "expect state left_tile " + std::to_string(stroke.tile) + "\n";
+        s += "key F6\npolls 4\n";
+        const auto [c0, r0] = stroke.at.front();
+        s += "mouse " + cell_x(c0) + " " + cell_y(r0) + "\npolls 4\n";
+        for (const auto& [col, row] : stroke.at) s += "mouse " + cell_x(col) + " " + cell_y(row) + " 1\npolls 2\n";
+        const auto [c1, r1] = stroke.at.back();
+        s += "mouse " + cell_x(c1) + " " + cell_y(r1) + " 0\npolls 4\n";
+    }
+    // The map as painted is saved for the test to read.
+    s += "expect state terrain_painting 1\n" + press(70, 190) + press(160, 114) +
+         "key F1\ntype painted.zmp\nkey Enter\npolls 20\nkey F10\npolls 8\n";
+    return s;
+}
+
+std::vector<BrushCase> brush_cases() {
+    return {
+        {"WaterDroppedInGrassDrawsAPond", 1, {},
+         {{16, {{5, 5}}}},
+         {{4, 4, {"104 99 103", "102 16 101", "106 100 105"}}}},
+        {"AStrokeAlongAShoreMovesTheShore", 1,
+         {{1, 1, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
+          {1, 2, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
+          {1, 3, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
+          {1, 4, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
+          {1, 5, {"100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100"}}},
+         {{16, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}}},
+         {{1, 5, {"100 110 16 16 16 16 109 100", "1 106 100 100 100 100 105 1"}}}},
+        {"TwoPondsTouchingAtACornerWidenIntoOne", 1, {},
+         {{16, {{4, 4}}}, {16, {{6, 6}}}},
+         {{3, 3, {"104 99 103 1 1", "102 16 107 103 1", "106 110 16 107 103", "1 106 110 16 101", "1 1 106 100 105"}}}},
+        {"ThreeTerrainsMeetingTakeTheClosestTile", 1,
+         {{1, 1, {"12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125",
+                  "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125"}}},
+         {{16, {{5, 5}}}},
+         {{4, 4, {"116 99 103", "114 16 101", "118 100 105"}}}},
+        {"APathDrawnIntoAGateKeepsItsWayIn", 1,
+         {{6, 5, {"136 144 60"}}},
+         {{149, {{7, 4}}}},
+         {{6, 4, {"1 138 1", "136 145 60"}}}},
+        {"AFastDiagonalStrokeStillDrawsOnePath", 1, {},
+         {{149, {{3, 3}, {6, 5}}}},
+         {{3, 3, {"136 146 1 1", "1 137 146 1", "1 1 137 142"}}}},
+        {"TwoPathsSideBySideJoinAtEveryCell", 1, {},
+         {{149, {{3, 4}, {4, 4}, {5, 4}, {6, 4}}}, {149, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}}},
+         {{3, 4, {"140 148 148 146", "137 145 145 143"}}}},
+        {"GrassPaintedOverAPathCutsIt", 1,
+         {{3, 5, {"136 144 144 144 142"}}},
+         {{1, {{5, 5}}}},
+         // Three grass tiles fit; (5 x 73856093 xor 5 x 19349663) mod 3 = 1 picks the second, tile 2.
+         {{3, 5, {"136 142 2 136 142"}}}},
+    };
+}
+
+class TerrainBrush : public ::testing::TestWithParam<BrushCase> {};
+
+TEST_P(TerrainBrush, GivesTheExactGrid) {
+    const BrushCase& c = GetParam();
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    const std::vector<int> before = grid_of(c.fill, c.before);
+    write_bytes(folder.file("CASE.ZMP"), formats::write_map(map_of(before)));
+    const RunResult run = folder.headless(brush_script(c));
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const auto painted = formats::read_map(read_bytes(folder.file("PAINTED.ZMP")));
+    ASSERT_TRUE(painted) << painted.refusal;
+    std::vector<Patch> all = c.before;
+    all.insert(all.end(), c.after.begin(), c.after.end());
+    const formats::MapFile expected = map_of(grid_of(c.fill, all));
+    EXPECT_EQ(grid_text(painted->cells, map_width), grid_text(expected.cells, map_width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, TerrainBrush, ::testing::ValuesIn(brush_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
