@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/beep.h"
 #include "editor/editor_state.h"
 #include "editor/message_window.h"
 #include "formats/terrain_format.h"
@@ -27,8 +26,7 @@ void load_terrains_beside(const std::string& sprite_path) {
     const auto read = formats::read_terrains(bytes);
     if (!read) {
         std::fprintf(stderr, "tessellor: %s: terrains refused: %s\n", path.c_str(), read.refusal.c_str());
-        beep();
-        show_message_window("TERRAINS REFUSED");
+        show_message_window("TERRAINS REFUSED");  // with its beep
         return;
     }
     e.terrains = terrain::index_terrains(*read);

@@ -171,3 +171,107 @@ INSTANTIATE_TEST_SUITE_P(Runner, TerrainBrush, ::testing::ValuesIn(brush_cases()
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- autotile through the tool ----
+
+struct AutotileCase {
+    const char* name;
+    int fill;
+    std::vector<Patch> before;
+    std::vector<Patch> after;  // over `before`
+};
+
+std::vector<AutotileCase> autotile_cases() {
+    return {
+        // Every corner of a one-cell pond is claimed by grass too, and grass is listed last:
+        // (5 x 73856093 xor 5 x 19349663) mod 3 = 1 picks the second of the three grass tiles.
+        {"AOneCellPondDisappears", 1, {{5, 5, {"16"}}}, {{5, 5, {"2"}}}},
+        {"AOneCellIslandGrowsAShore", 16, {{5, 5, {"1"}}}, {{4, 4, {"109 100 110", "101 1 102", "107 99 108"}}}},
+        {"AWholePathCellAloneShowsOneSide", 1, {{5, 5, {"149"}}}, {{5, 5, {"135"}}}},
+        {"AWholePathRowJoins", 1, {{3, 5, {"149 149 149"}}}, {{3, 5, {"136 144 142"}}}},
+    };
+}
+
+std::vector<std::uint8_t> autotiled(const ToolFolder& folder, const std::vector<int>& cells) {
+    write_bytes(folder.file("IN.ZMP"), formats::write_map(map_of(cells)));
+    const RunResult run = folder.tool({"autotile", "IN.ZMP", "TILES.SPR", "OUT.ZMP"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return read_bytes(folder.file("OUT.ZMP"));
+}
+
+class Autotile : public ::testing::TestWithParam<AutotileCase> {};
+
+TEST_P(Autotile, GivesTheExactGridAndChangesNothingWhenRunAgain) {
+    const AutotileCase& c = GetParam();
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    const auto out = formats::read_map(autotiled(folder, grid_of(c.fill, c.before)));
+    ASSERT_TRUE(out) << out.refusal;
+    std::vector<Patch> all = c.before;
+    all.insert(all.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(grid_text(out->cells, map_width), grid_text(map_of(grid_of(c.fill, all)).cells, map_width));
+    std::vector<int> again(out->cells.begin(), out->cells.end());
+    EXPECT_EQ(autotiled(folder, again), formats::write_map(*out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, Autotile, ::testing::ValuesIn(autotile_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The brush's results where every shared corner and side agrees come back byte for byte.
+TEST(Autotile, ConsistentMapsComeBackByteForByte) {
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    for (const BrushCase& c : brush_cases()) {
+        if (std::string(c.name) == "ThreeTerrainsMeetingTakeTheClosestTile") continue;  // no tile makes it agree
+        std::vector<Patch> all = c.before;
+        all.insert(all.end(), c.after.begin(), c.after.end());
+        const std::vector<int> cells = grid_of(c.fill, all);
+        EXPECT_EQ(autotiled(folder, cells), formats::write_map(map_of(cells))) << c.name;
+    }
+}
+
+TEST(Autotile, TheSampleVillageSettlesInOnePassAndAnotherTerrainFileCanBeNamed) {
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    ASSERT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "ONCE.ZMP"}).exit_code, 0);
+    ASSERT_EQ(folder.tool({"autotile", "ONCE.ZMP", "TILES.SPR", "TWICE.ZMP"}).exit_code, 0);
+    EXPECT_EQ(read_bytes(folder.file("ONCE.ZMP")), read_bytes(folder.file("TWICE.ZMP")));
+    const auto once = formats::read_map(read_bytes(folder.file("ONCE.ZMP")));
+    const formats::MapFile demo = sample_map();
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->types, demo.types);
+    EXPECT_EQ(once->objects, demo.objects);
+
+    // --terrains: a file elsewhere; a refused one says why and writes nothing.
+    fs::rename(folder.path() / "TILES.TER", folder.path() / "OTHER.TER");
+    EXPECT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "NONE.ZMP"}).exit_code, 1);
+    ASSERT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "OTHER.ZMP", "--terrains", "OTHER.TER"}).exit_code, 0);
+    EXPECT_EQ(read_bytes(folder.file("ONCE.ZMP")), read_bytes(folder.file("OTHER.ZMP")));
+    write_text(folder.file("BAD.TER"), R"({"version": 2, "sets": []})");
+    const RunResult bad = folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "BAD.ZMP", "--terrains", "BAD.TER"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(bad.err, "BAD.TER: terrains refused: version 2 is not 1\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "BAD.ZMP"));
+    EXPECT_FALSE(fs::exists(folder.path() / "NONE.ZMP"));
+}
+
+// A refused terrain file leaves the tile set loaded, without terrains: T beeps.
+TEST(TerrainBrushRefused, TheTileSetStaysLoadedAndTheKeyBeeps) {
+    for (const std::string& text : {std::string("{\"version\": 1,"), std::string(R"({"version": 1, "sets": []})")}) {
+        ToolFolder folder;
+        use_sample_terrains(folder);
+        write_text(folder.file("TILES.TER"), text);
+        std::string script = "polls 3000\n" + load(102, "tiles.spr");
+        // TERRAINS REFUSED waits for a key.
+        script += "expect state tile_file_name TILES.SPR\nexpect tones 1\n";
+        script += "key Space\npolls 8\nkey F6\npolls 4\nexpect state mode 2\n";
+        script += "key t\npolls 4\nexpect state terrain_painting 0\nexpect tones 2\nkey F10\npolls 8\n";
+        const RunResult run = folder.headless(script);
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_NE(run.err.find("terrains refused"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
