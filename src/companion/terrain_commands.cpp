@@ -15,7 +15,9 @@ namespace {
 struct Failure {
     std::string line;
 };
-[[noreturn]] void fail(const std::string& file, const std::string& reason) { throw Failure{file + ": " + reason}; }
+[[noreturn]] void fail(const std::string& file, const std::string& reason) {
+    throw Failure{file + ": " + reason};
+}
 
 std::vector<std::uint8_t> input_bytes(const std::string& path) {
     auto bytes = read_whole_file(path);

@@ -144,7 +144,8 @@ std::string set_problem(const TerrainSet& set) {
         const Terrain& t = set.terrains[k];
         if (t.name.empty()) return named + ": terrain " + std::to_string(k + 1) + " has an empty name";
         for (std::size_t j = 0; j < k; ++j)
-            if (set.terrains[j].name == t.name) return named + ": terrain " + in_quotes(t.name) + " is named twice";
+            if (set.terrains[j].name == t.name)
+                return named + ": terrain " + in_quotes(t.name) + " is named twice";
         if (t.tile < 1 || t.tile > terrain_max_tile)
             return named + ": terrain " + in_quotes(t.name) + " has tile " + std::to_string(t.tile) +
                    ", outside 1.." + std::to_string(terrain_max_tile);
@@ -213,7 +214,8 @@ ReadResult<TerrainFile> read_terrains(std::span<const std::uint8_t> bytes) {
     }
     try {
         TerrainFile file = read_file(json);
-        if (std::string problem = terrain_file_problem(file); !problem.empty()) return Result::refuse(problem);
+        if (std::string problem = terrain_file_problem(file); !problem.empty())
+            return Result::refuse(problem);
         return Result::accept(std::move(file));
     } catch (const Failure& failure) {
         return Result::refuse(failure.reason);
@@ -221,7 +223,9 @@ ReadResult<TerrainFile> read_terrains(std::span<const std::uint8_t> bytes) {
 }
 
 std::string write_terrains(const TerrainFile& file) {
-    const auto text = [](const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); };
+    const auto text = [](const std::string& s) {
+        return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
     std::string out = "{\"version\": " + std::to_string(terrain_file_version) + ", \"sets\": [";
     for (std::size_t k = 0; k < file.sets.size(); ++k) {
         const TerrainSet& set = file.sets[k];
@@ -230,8 +234,8 @@ std::string write_terrains(const TerrainFile& file) {
         out += "   \"terrains\": [";
         for (std::size_t t = 0; t < set.terrains.size(); ++t) {
             if (t > 0) out += ", ";
-            out += "{\"name\": " + text(set.terrains[t].name) + ", \"tile\": " +
-                   std::to_string(set.terrains[t].tile) + "}";
+            out += "{\"name\": " + text(set.terrains[t].name) +
+                   ", \"tile\": " + std::to_string(set.terrains[t].tile) + "}";
         }
         out += "],\n   \"tiles\": [";
         for (std::size_t t = 0; t < set.tiles.size(); ++t) {

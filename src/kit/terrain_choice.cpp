@@ -98,7 +98,8 @@ struct CornerGrid {
 bool diagonal_pair(const Places& p) { return p[0] == p[2] && p[1] == p[3] && p[0] != p[1]; }
 
 bool any_tile_has(const TerrainSet& set, const Places& places) {
-    return std::any_of(set.tiles.begin(), set.tiles.end(), [&](const TerrainTile& t) { return t.places == places; });
+    return std::any_of(set.tiles.begin(), set.tiles.end(),
+                       [&](const TerrainTile& t) { return t.places == places; });
 }
 
 // Chooses the cells around the painted ones anew: every corner in `forced`
@@ -108,7 +109,9 @@ void settle_corners(const Terrains& terrains, int s, const Grid& grid, CornerGri
     const TerrainSet& set = terrains.file.sets[std::size_t(s)];
     std::vector<char> queued(std::size_t(grid.width) * std::size_t(grid.height), 0);
     std::vector<Cell> cells;
-    const auto index = [&](int c, int r) { return std::size_t(r - 1) * std::size_t(grid.width) + std::size_t(c - 1); };
+    const auto index = [&](int c, int r) {
+        return std::size_t(r - 1) * std::size_t(grid.width) + std::size_t(c - 1);
+    };
     const auto queue = [&](int c, int r, bool always) {
         if (!grid.inside(c, r) || queued[index(c, r)]) return;
         if (!always && !terrains.lists(s, grid.at(c, r))) return;
@@ -141,7 +144,8 @@ void settle_corners(const Terrains& terrains, int s, const Grid& grid, CornerGri
             const auto [c, r] = cells[k];
             if (!may_widen[index(c, r)]) continue;
             const Places places = desired(c, r);
-            if (!diagonal_pair(places) || any_tile_has(set, places) || !has_place(TerrainTile{0, places}, terrain))
+            if (!diagonal_pair(places) || any_tile_has(set, places) ||
+                !has_place(TerrainTile{0, places}, terrain))
                 continue;
             for (int p = 0; p < 4; ++p) {
                 if (places[p] == terrain) continue;
@@ -160,7 +164,8 @@ void settle_corners(const Terrains& terrains, int s, const Grid& grid, CornerGri
         for (int k = 0; k < 4; ++k) want.kept[k] = forced.at(c + corner_dx[k], r + corner_dy[k]) >= 0;
         chosen.push_back({{c, r}, choose_tile(set, want, c, r)});
     }
-    for (const auto& [cell, tile] : chosen) grid.at(cell.first, cell.second) = static_cast<std::uint8_t>(tile);
+    for (const auto& [cell, tile] : chosen)
+        grid.at(cell.first, cell.second) = static_cast<std::uint8_t>(tile);
 }
 
 // Cells within 2 columns and 2 rows of a painted cell.
@@ -169,14 +174,17 @@ std::vector<char> near_painted(const Grid& grid, const std::vector<Cell>& painte
     for (const auto& [pc, pr] : painted)
         for (int r = pr - 2; r <= pr + 2; ++r)
             for (int c = pc - 2; c <= pc + 2; ++c)
-                if (grid.inside(c, r)) near[std::size_t(r - 1) * std::size_t(grid.width) + std::size_t(c - 1)] = 1;
+                if (grid.inside(c, r))
+                    near[std::size_t(r - 1) * std::size_t(grid.width) + std::size_t(c - 1)] = 1;
     return near;
 }
 
-void paint_corner_cells(const Terrains& terrains, const Grid& grid, const std::vector<Cell>& painted, Brush brush) {
+void paint_corner_cells(const Terrains& terrains, const Grid& grid, const std::vector<Cell>& painted,
+                        Brush brush) {
     CornerGrid forced(grid.width, grid.height);
     for (const auto& [c, r] : painted)
-        for (int k = 0; k < 4; ++k) forced.at(c + corner_dx[k], r + corner_dy[k]) = static_cast<std::int8_t>(brush.terrain);
+        for (int k = 0; k < 4; ++k)
+            forced.at(c + corner_dx[k], r + corner_dy[k]) = static_cast<std::int8_t>(brush.terrain);
     settle_corners(terrains, brush.set, grid, forced, painted, brush.terrain, near_painted(grid, painted));
 }
 
@@ -197,7 +205,8 @@ int edge_terrain(const Terrains& terrains, int s, const Grid& grid, const Stroke
 // A cell of a terrain other than the background shows at least one side of it, where the set has such a tile.
 std::function<bool(const TerrainTile&)> showing(const TerrainSet& set, int terrain) {
     if (terrain <= 0) return {};
-    const bool exists = std::any_of(set.tiles.begin(), set.tiles.end(), [&](const TerrainTile& t) { return has_place(t, terrain); });
+    const bool exists = std::any_of(set.tiles.begin(), set.tiles.end(),
+                                    [&](const TerrainTile& t) { return has_place(t, terrain); });
     if (!exists) return {};
     return [terrain](const TerrainTile& t) { return has_place(t, terrain); };
 }
@@ -218,7 +227,8 @@ Terrains index_terrains(formats::TerrainFile file) {
         places.fill(-1);
         for (std::size_t k = 0; k < set.tiles.size(); ++k) {
             const int tile = set.tiles[k].tile;
-            if (tile >= 0 && tile <= 255 && places[std::size_t(tile)] < 0) places[std::size_t(tile)] = static_cast<std::int16_t>(k);
+            if (tile >= 0 && tile <= 255 && places[std::size_t(tile)] < 0)
+                places[std::size_t(tile)] = static_cast<std::int16_t>(k);
         }
         terrains.entries.push_back(places);
     }
@@ -280,11 +290,13 @@ std::vector<std::pair<int, int>> stroke_cells(const Stroke& stroke, int column, 
     return cells;
 }
 
-void paint_cell(const Terrains& terrains, const Grid& grid, int column, int row, Brush brush, Stroke& stroke) {
+void paint_cell(const Terrains& terrains, const Grid& grid, int column, int row, Brush brush,
+                Stroke& stroke) {
     stroke.started = true;
     stroke.last_column = column;
     stroke.last_row = row;
-    if (!grid.inside(column, row) || brush.set < 0 || std::size_t(brush.set) >= terrains.file.sets.size()) return;
+    if (!grid.inside(column, row) || brush.set < 0 || std::size_t(brush.set) >= terrains.file.sets.size())
+        return;
     const TerrainSet& set = terrains.file.sets[std::size_t(brush.set)];
     if (set.kind == TerrainKind::corner) {
         paint_corner_cells(terrains, grid, {{column, row}}, brush);
@@ -312,18 +324,20 @@ void paint_cell(const Terrains& terrains, const Grid& grid, int column, int row,
         want.allowed = showing(set, own);
         for (int k = 0; k < 4; ++k) {
             const int nc = c + side_dx[k], nr = r + side_dy[k];
-            const bool neighbour_listed = (nc == column && nr == row) ||
-                                          (grid.inside(nc, nr) && terrains.lists(s, grid.at(nc, nr)));
+            const bool neighbour_listed =
+                (nc == column && nr == row) || (grid.inside(nc, nr) && terrains.lists(s, grid.at(nc, nr)));
             if (!neighbour_listed) {
                 want.desired[k] = (painted && !kept_sides) || tile == nullptr ? 0 : tile->places[k];
                 continue;
             }
-            const int other = (nc == column && nr == row) ? brush.terrain : edge_terrain(terrains, s, grid, &stroke, nc, nr);
+            const int other = (nc == column && nr == row) ? brush.terrain
+                                                          : edge_terrain(terrains, s, grid, &stroke, nc, nr);
             want.desired[k] = other == own && own > 0 ? own : 0;
         }
         chosen.push_back({{c, r}, choose_tile(set, want, c, r)});
     }
-    for (const auto& [cell, tile] : chosen) grid.at(cell.first, cell.second) = static_cast<std::uint8_t>(tile);
+    for (const auto& [cell, tile] : chosen)
+        grid.at(cell.first, cell.second) = static_cast<std::uint8_t>(tile);
 }
 
 bool fill_region(const Terrains& terrains, const Grid& grid, int column, int row, Brush brush) {
@@ -339,7 +353,9 @@ bool fill_region(const Terrains& terrains, const Grid& grid, int column, int row
         return t != nullptr && t->places == Places{from, from, from, from};
     };
     std::vector<char> seen(std::size_t(grid.width) * std::size_t(grid.height), 0);
-    const auto index = [&](int c, int r) { return std::size_t(r - 1) * std::size_t(grid.width) + std::size_t(c - 1); };
+    const auto index = [&](int c, int r) {
+        return std::size_t(r - 1) * std::size_t(grid.width) + std::size_t(c - 1);
+    };
     std::vector<Cell> region, pending{{column, row}};
     seen[index(column, row)] = 1;
     while (!pending.empty()) {
@@ -361,7 +377,9 @@ bool fill_region(const Terrains& terrains, const Grid& grid, int column, int row
 void autotile(const Terrains& terrains, const Grid& grid) {
     for (int s = 0; s < int(terrains.file.sets.size()); ++s) {
         const TerrainSet& set = terrains.file.sets[std::size_t(s)];
-        const auto listed = [&](int c, int r) { return grid.inside(c, r) && terrains.lists(s, grid.at(c, r)); };
+        const auto listed = [&](int c, int r) {
+            return grid.inside(c, r) && terrains.lists(s, grid.at(c, r));
+        };
         std::vector<std::pair<Cell, int>> chosen;
         if (set.kind == TerrainKind::corner) {
             // Each corner point: what every listed cell around it claims, else the claim listed last.
@@ -385,7 +403,8 @@ void autotile(const Terrains& terrains, const Grid& grid) {
                     if (!listed(c, r)) continue;
                     Want want;
                     want.current = grid.at(c, r);
-                    for (int k = 0; k < 4; ++k) want.desired[k] = corners.at(c + corner_dx[k], r + corner_dy[k]);
+                    for (int k = 0; k < 4; ++k)
+                        want.desired[k] = corners.at(c + corner_dx[k], r + corner_dy[k]);
                     chosen.push_back({{c, r}, choose_tile(set, want, c, r)});
                 }
         } else {
@@ -415,7 +434,8 @@ void autotile(const Terrains& terrains, const Grid& grid) {
                     chosen.push_back({{c, r}, choose_tile(set, want, c, r)});
                 }
         }
-        for (const auto& [cell, tile] : chosen) grid.at(cell.first, cell.second) = static_cast<std::uint8_t>(tile);
+        for (const auto& [cell, tile] : chosen)
+            grid.at(cell.first, cell.second) = static_cast<std::uint8_t>(tile);
     }
 }
 

@@ -33,7 +33,8 @@ std::vector<int> grid_of(int fill, const std::vector<Patch>& patches) {
         for (std::size_t r = 0; r < p.rows.size(); ++r) {
             std::istringstream in(p.rows[r]);
             int c = p.column;
-            for (int value; in >> value; ++c) cells[std::size_t((p.row + int(r) - 1) * map_width + c - 1)] = value;
+            for (int value; in >> value; ++c)
+                cells[std::size_t((p.row + int(r) - 1) * map_width + c - 1)] = value;
         }
     return cells;
 }
@@ -76,8 +77,8 @@ struct BrushCase {
 };
 
 std::string press(int x, int y) {
-    return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npolls 2\nmouse " + std::to_string(x) +
-           " " + std::to_string(y) + " 0\npolls 4\n";
+    return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npolls 2\nmouse " +
+           std::to_string(x) + " " + std::to_string(y) + " 0\npolls 4\n";
 }
 
 std::string load(int menu_y, const std::string& name) {
@@ -100,7 +101,8 @@ std::string brush_script(const BrushCase& c) {
         s += "key F6\npolls 4\n";
         const auto [c0, r0] = stroke.at.front();
         s += "mouse " + cell_x(c0) + " " + cell_y(r0) + "\npolls 4\n";
-        for (const auto& [col, row] : stroke.at) s += "mouse " + cell_x(col) + " " + cell_y(row) + " 1\npolls 2\n";
+        for (const auto& [col, row] : stroke.at)
+            s += "mouse " + cell_x(col) + " " + cell_y(row) + " 1\npolls 2\n";
         const auto [c1, r1] = stroke.at.back();
         s += "mouse " + cell_x(c1) + " " + cell_y(r1) + " 0\npolls 4\n";
     }
@@ -112,10 +114,13 @@ std::string brush_script(const BrushCase& c) {
 
 std::vector<BrushCase> brush_cases() {
     return {
-        {"WaterDroppedInGrassDrawsAPond", 1, {},
+        {"WaterDroppedInGrassDrawsAPond",
+         1,
+         {},
          {{16, {{5, 5}}}},
          {{4, 4, {"104 99 103", "102 16 101", "106 100 105"}}}},
-        {"AStrokeAlongAShoreMovesTheShore", 1,
+        {"AStrokeAlongAShoreMovesTheShore",
+         1,
          {{1, 1, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
           {1, 2, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
           {1, 3, {"16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"}},
@@ -123,25 +128,39 @@ std::vector<BrushCase> brush_cases() {
           {1, 5, {"100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100"}}},
          {{16, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}}},
          {{1, 5, {"100 110 16 16 16 16 109 100", "1 106 100 100 100 100 105 1"}}}},
-        {"TwoPondsTouchingAtACornerWidenIntoOne", 1, {},
+        {"TwoPondsTouchingAtACornerWidenIntoOne",
+         1,
+         {},
          {{16, {{4, 4}}}, {16, {{6, 6}}}},
-         {{3, 3, {"104 99 103 1 1", "102 16 107 103 1", "106 110 16 107 103", "1 106 110 16 101", "1 1 106 100 105"}}}},
-        {"ThreeTerrainsMeetingTakeTheClosestTile", 1,
-         {{1, 1, {"12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125",
-                  "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125"}}},
+         {{3,
+           3,
+           {"104 99 103 1 1", "102 16 107 103 1", "106 110 16 107 103", "1 106 110 16 101",
+            "1 1 106 100 105"}}}},
+        {"ThreeTerrainsMeetingTakeTheClosestTile",
+         1,
+         {{1,
+           1,
+           {"12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125",
+            "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125", "12 12 12 12 125"}}},
          {{16, {{5, 5}}}},
          {{4, 4, {"116 99 103", "114 16 101", "118 100 105"}}}},
-        {"APathDrawnIntoAGateKeepsItsWayIn", 1,
+        {"APathDrawnIntoAGateKeepsItsWayIn",
+         1,
          {{6, 5, {"136 144 60"}}},
          {{149, {{7, 4}}}},
          {{6, 4, {"1 138 1", "136 145 60"}}}},
-        {"AFastDiagonalStrokeStillDrawsOnePath", 1, {},
+        {"AFastDiagonalStrokeStillDrawsOnePath",
+         1,
+         {},
          {{149, {{3, 3}, {6, 5}}}},
          {{3, 3, {"136 146 1 1", "1 137 146 1", "1 1 137 142"}}}},
-        {"TwoPathsSideBySideJoinAtEveryCell", 1, {},
+        {"TwoPathsSideBySideJoinAtEveryCell",
+         1,
+         {},
          {{149, {{3, 4}, {4, 4}, {5, 4}, {6, 4}}}, {149, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}}},
          {{3, 4, {"140 148 148 146", "137 145 145 143"}}}},
-        {"GrassPaintedOverAPathCutsIt", 1,
+        {"GrassPaintedOverAPathCutsIt",
+         1,
          {{3, 5, {"136 144 144 144 142"}}},
          {{1, {{5, 5}}}},
          // Three grass tiles fit; (5 x 73856093 xor 5 x 19349663) mod 3 = 1 picks the second, tile 2.
@@ -188,7 +207,10 @@ std::vector<AutotileCase> autotile_cases() {
         // Every corner of a one-cell pond is claimed by grass too, and grass is listed last:
         // (5 x 73856093 xor 5 x 19349663) mod 3 = 1 picks the second of the three grass tiles.
         {"AOneCellPondDisappears", 1, {{5, 5, {"16"}}}, {{5, 5, {"2"}}}},
-        {"AOneCellIslandGrowsAShore", 16, {{5, 5, {"1"}}}, {{4, 4, {"109 100 110", "101 1 102", "107 99 108"}}}},
+        {"AOneCellIslandGrowsAShore",
+         16,
+         {{5, 5, {"1"}}},
+         {{4, 4, {"109 100 110", "101 1 102", "107 99 108"}}}},
         {"AWholePathCellAloneShowsOneSide", 1, {{5, 5, {"149"}}}, {{5, 5, {"135"}}}},
         {"AWholePathRowJoins", 1, {{3, 5, {"149 149 149"}}}, {{3, 5, {"136 144 142"}}}},
     };
@@ -224,7 +246,8 @@ TEST(Autotile, ConsistentMapsComeBackByteForByte) {
     ToolFolder folder;
     use_sample_terrains(folder);
     for (const BrushCase& c : brush_cases()) {
-        if (std::string(c.name) == "ThreeTerrainsMeetingTakeTheClosestTile") continue;  // no tile makes it agree
+        if (std::string(c.name) == "ThreeTerrainsMeetingTakeTheClosestTile")
+            continue;  // no tile makes it agree
         std::vector<Patch> all = c.before;
         all.insert(all.end(), c.after.begin(), c.after.end());
         const std::vector<int> cells = grid_of(c.fill, all);
@@ -247,10 +270,13 @@ TEST(Autotile, TheSampleVillageSettlesInOnePassAndAnotherTerrainFileCanBeNamed) 
     // --terrains: a file elsewhere; a refused one says why and writes nothing.
     fs::rename(folder.path() / "TILES.TER", folder.path() / "OTHER.TER");
     EXPECT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "NONE.ZMP"}).exit_code, 1);
-    ASSERT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "OTHER.ZMP", "--terrains", "OTHER.TER"}).exit_code, 0);
+    ASSERT_EQ(
+        folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "OTHER.ZMP", "--terrains", "OTHER.TER"}).exit_code,
+        0);
     EXPECT_EQ(read_bytes(folder.file("ONCE.ZMP")), read_bytes(folder.file("OTHER.ZMP")));
     write_text(folder.file("BAD.TER"), R"({"version": 2, "sets": []})");
-    const RunResult bad = folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "BAD.ZMP", "--terrains", "BAD.TER"});
+    const RunResult bad =
+        folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "BAD.ZMP", "--terrains", "BAD.TER"});
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_EQ(bad.err, "BAD.TER: terrains refused: version 2 is not 1\n");
     EXPECT_FALSE(fs::exists(folder.path() / "BAD.ZMP"));
@@ -259,7 +285,8 @@ TEST(Autotile, TheSampleVillageSettlesInOnePassAndAnotherTerrainFileCanBeNamed) 
 
 // A refused terrain file leaves the tile set loaded, without terrains: T beeps.
 TEST(TerrainBrushRefused, TheTileSetStaysLoadedAndTheKeyBeeps) {
-    for (const std::string& text : {std::string("{\"version\": 1,"), std::string(R"({"version": 1, "sets": []})")}) {
+    for (const std::string& text :
+         {std::string("{\"version\": 1,"), std::string(R"({"version": 1, "sets": []})")}) {
         ToolFolder folder;
         use_sample_terrains(folder);
         write_text(folder.file("TILES.TER"), text);
@@ -272,6 +299,55 @@ TEST(TerrainBrushRefused, TheTileSetStaysLoadedAndTheKeyBeeps) {
         EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
         EXPECT_NE(run.err.find("terrains refused"), std::string::npos) << run.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the drawing editor's fill ----
+
+// Sand poured on the grass around a pond: every cell showing grass whole
+// becomes sand, the shore around the pond becomes a beach of the same shapes,
+// and a second press on the sand changes nothing. The drawing editor's use is
+// one step: Ctrl+Z gives the map back.
+TEST(TerrainFill, SandPouredAroundAPondTurnsItsShoreIntoABeach) {
+    const std::vector<Patch> pond = {{4,
+                                      3,
+                                      {"104 99 99 99 103", "102 16 16 16 101", "102 16 16 16 101",
+                                       "102 16 16 16 101", "106 100 100 100 105"}}};
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    const std::vector<int> before = grid_of(1, pond);
+    write_bytes(folder.file("CASE.ZMP"), formats::write_map(map_of(before)));
+    // The 20 x 10 overview lies at (150, 95); cell (1, 1) is that pixel.
+    std::string s = "polls 3000\n" + load(102, "tiles.spr") + load(114, "case.zmp");
+    // PICK: sand (tile 12) as the left tile; PLOT; terrain painting on.
+    s += press(260, 4) + "key F5\npolls 4\nmouse 184 16\npolls 4\n" + press(184, 16) +
+         "expect state left_tile 12\n";
+    s += "key F6\npolls 4\nkey t\npolls 4\nexpect state terrain_painting 1\n";
+    s += press(180, 3) + press(290, 115) + "key Enter\npolls 4\n";
+    s += "mouse 150 95\npolls 4\n" + press(150, 95) + press(151, 95);
+    s += "key Enter\npolls 4\n" + press(290, 137) + "expect state mode 3\n";
+    // A click on the overview: PLOT there.
+    s += press(150, 95) + "expect state mode 2\n";
+    s += press(70, 190) + press(160, 114) + "key F1\ntype painted.zmp\nkey Enter\npolls 20\n";
+    s += "key Ctrl+Z\npolls 4\n";
+    s += press(70, 190) + press(160, 114) + "key F1\ntype undone.zmp\nkey Enter\npolls 20\n";
+    s += "key F10\npolls 8\n";
+    const RunResult run = folder.headless(s);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+
+    const auto painted = formats::read_map(read_bytes(folder.file("PAINTED.ZMP")));
+    ASSERT_TRUE(painted) << painted.refusal;
+    const std::vector<Patch> beach = {{4,
+                                       3,
+                                       {"116 111 111 111 115", "114 16 16 16 113", "114 16 16 16 113",
+                                        "114 16 16 16 113", "118 112 112 112 117"}}};
+    EXPECT_EQ(grid_text(painted->cells, map_width), grid_text(map_of(grid_of(12, beach)).cells, map_width));
+    const auto undone = formats::read_map(read_bytes(folder.file("UNDONE.ZMP")));
+    ASSERT_TRUE(undone) << undone.refusal;
+    EXPECT_EQ(grid_text(undone->cells, map_width), grid_text(map_of(before).cells, map_width));
 }
 
 }  // namespace

@@ -20,14 +20,15 @@ constexpr const char* plain_grass[] = {"grass1", "grass2", "grass4"};
 
 formats::TerrainSet ground_set() {
     enum { water = 0, sand = 1, grass = 2 };
-    formats::TerrainSet set{"ground", formats::TerrainKind::corner,
-                            {{"water", tile_number("water")},
-                             {"sand", tile_number("sand")},
-                             {"grass", tile_number("grass1")}},
-                            {}};
+    formats::TerrainSet set{
+        "ground",
+        formats::TerrainKind::corner,
+        {{"water", tile_number("water")}, {"sand", tile_number("sand")}, {"grass", tile_number("grass1")}},
+        {}};
     set.tiles.push_back({tile_number("water"), {water, water, water, water}});
     set.tiles.push_back({tile_number("sand"), {sand, sand, sand, sand}});
-    for (const char* name : plain_grass) set.tiles.push_back({tile_number(name), {grass, grass, grass, grass}});
+    for (const char* name : plain_grass)
+        set.tiles.push_back({tile_number(name), {grass, grass, grass, grass}});
     // A transition tile names the land strips it draws: an edge is one side's
     // strip, an inner corner two strips, an outer corner their meeting only.
     // Places: top-left, top-right, bottom-right, bottom-left.
@@ -36,10 +37,10 @@ formats::TerrainSet ground_set() {
         std::array<bool, 4> land;
     };
     constexpr Shape shapes[] = {
-        {"n", {true, true, false, false}},      {"s", {false, false, true, true}},
-        {"e", {false, true, true, false}},      {"w", {true, false, false, true}},
-        {"in_ne", {true, true, true, false}},   {"in_nw", {true, true, false, true}},
-        {"in_se", {false, true, true, true}},   {"in_sw", {true, false, true, true}},
+        {"n", {true, true, false, false}},       {"s", {false, false, true, true}},
+        {"e", {false, true, true, false}},       {"w", {true, false, false, true}},
+        {"in_ne", {true, true, true, false}},    {"in_nw", {true, true, false, true}},
+        {"in_se", {false, true, true, true}},    {"in_sw", {true, false, true, true}},
         {"out_ne", {false, true, false, false}}, {"out_nw", {true, false, false, false}},
         {"out_se", {false, false, true, false}}, {"out_sw", {false, false, false, true}},
     };
@@ -59,10 +60,12 @@ formats::TerrainSet ground_set() {
 
 formats::TerrainSet path_set() {
     enum { grass = 0, path = 1 };
-    formats::TerrainSet set{"paths", formats::TerrainKind::edge,
+    formats::TerrainSet set{"paths",
+                            formats::TerrainKind::edge,
                             {{"grass", tile_number("grass1")}, {"path", tile_number(path_name(15))}},
                             {}};
-    for (const char* name : plain_grass) set.tiles.push_back({tile_number(name), {grass, grass, grass, grass}});
+    for (const char* name : plain_grass)
+        set.tiles.push_back({tile_number(name), {grass, grass, grass, grass}});
     // Path sides: 1 north, 2 east, 4 south, 8 west; places top, right, bottom, left.
     for (int sides = 1; sides < 16; ++sides) {
         TerrainTile tile{tile_number(path_name(sides)), {}};
