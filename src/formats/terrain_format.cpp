@@ -211,6 +211,9 @@ ReadResult<TerrainFile> read_terrains(std::span<const std::uint8_t> bytes) {
     } catch (const Json::parse_error& e) {
         const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
         return Result::refuse("is not JSON at " + place_of(bytes, at));
+    } catch (const Json::exception&) {
+        // A number beyond what a double holds ("1E999").
+        return Result::refuse("holds a number too large to read");
     }
     try {
         TerrainFile file = read_file(json);
@@ -219,6 +222,8 @@ ReadResult<TerrainFile> read_terrains(std::span<const std::uint8_t> bytes) {
         return Result::accept(std::move(file));
     } catch (const Failure& failure) {
         return Result::refuse(failure.reason);
+    } catch (const Json::exception& e) {
+        return Result::refuse(std::string("cannot be read: ") + e.what());
     }
 }
 

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"empty", "", "is empty, not a terrain file"},
         RefusedCase{"not_json", "{\"version\": 1,\n  \"sets\": [}", "is not JSON at line 2, column 12"},
         RefusedCase{"not_an_object", "[1]", "the file is not an object"},
+        RefusedCase{"number_too_large", "{\"version\": 22224E000097554}", "holds a number too large to read"},
         RefusedCase{"version_2", replaced(good, "\"version\": 1", "\"version\": 2"), "version 2 is not 1"},
         RefusedCase{"version_text", replaced(good, "\"version\": 1", "\"version\": \"1\""),
                     "version \"1\" is not 1"},

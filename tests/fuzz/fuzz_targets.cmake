@@ -11,7 +11,8 @@ set(fuzz_libraries
   runner_script  tess_headless
   delay_argument tess_app
   png_file       tess_companion
-  tmx_file       tess_companion)
+  tmx_file       tess_companion
+  terrain_file   tess_kit)
 
 # Libraries are built only when a target needs them.
 foreach(library tess_formats tess_platform tess_kit tess_xms tess_editor_state tess_modes
