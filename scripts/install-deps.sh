@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev console-setup-linux xvfb xdotool
           libimagequant-dev libtinyxml2-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
-          clang libclang-rt-14-dev clang-format openbox x11-apps netpbm)
+          clang libclang-rt-14-dev clang-format openbox x11-apps netpbm tiled)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

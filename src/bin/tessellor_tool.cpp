@@ -149,6 +149,14 @@ int main(int argc, char** argv) {
     cmd->add_option("--terrains", autotile.terrains, "the terrain file to use instead of the tile set's");
     cmd->callback([&] { code = companion::autotile(autotile, out, err); });
 
+    std::string tsx_input, ter_output;
+    cmd = app.add_subcommand("tsx2ter",
+                             "Read the corner and edge Wang sets of a Tiled tile set (.tsx) into a terrain "
+                             "file, so terrains defined in Tiled's tileset editor paint here.");
+    cmd->add_option("SET.tsx", tsx_input, "the Tiled tile set")->required();
+    cmd->add_option("OUT.TER", ter_output, "the terrain file to write")->required();
+    cmd->callback([&] { code = companion::tsx2ter(tsx_input, ter_output, out, err); });
+
     // A word where the subcommand belongs that names none is said so, not taken for a missing one.
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;

@@ -7,6 +7,7 @@
 #include "companion/map_picture.h"
 #include "companion/map_text.h"
 #include "companion/png_io.h"
+#include "companion/terrain_commands.h"
 #include "companion/tmx_export.h"
 #include "companion/tmx_import.h"
 #include "companion/tool_files.h"
@@ -131,7 +132,7 @@ int map2tmx(const Map2TmxOptions& o, std::ostream& out, std::ostream& err) {
         const auto beside = [&](const std::string& name) { return (folder / name).string(); };
         // The files the map refers to are written first, the map last.
         output_png(beside(names.tiles_png), tmx.tiles_image);
-        output(beside(names.tiles_tsx), tmx.tiles_tsx);
+        output(beside(names.tiles_tsx), tsx_with_terrains(tmx.tiles_tsx, o.tiles, err));
         if (!o.objects.empty()) {
             output_png(beside(names.objects_png), tmx.objects_image);
             output(beside(names.objects_tsx), tmx.objects_tsx);

@@ -3,6 +3,7 @@
 #include "companion/terrain_commands.h"
 
 #include "companion/tool_files.h"
+#include "companion/wang_sets.h"
 #include "formats/map_format.h"
 #include "formats/sprite_format.h"
 #include "formats/terrain_format.h"
@@ -62,6 +63,32 @@ int autotile(const AutotileOptions& o, std::ostream& out, std::ostream& err) {
         terrain::autotile(terrains, grid);
         output(o.output, formats::write_map(*map));
     });
+}
+
+int tsx2ter(const std::string& tsx, const std::string& output_path, std::ostream& out, std::ostream& err) {
+    return run(err, [&] {
+        const std::vector<std::uint8_t> bytes = input_bytes(tsx);
+        const auto file = terrains_from_tsx(std::string(bytes.begin(), bytes.end()));
+        if (!file) fail(tsx, file.refusal);
+        const std::string text = formats::write_terrains(*file);
+        output(output_path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                          text.size()));
+        out << output_path << ": " << file->sets.size() << (file->sets.size() == 1 ? " set" : " sets")
+            << "\n";
+    });
+}
+
+std::string tsx_with_terrains(const std::string& tsx, const std::string& sprite_path, std::ostream& err) {
+    const std::string path = platform::resolve_name(formats::terrain_name_for(sprite_path));
+    const auto bytes = read_whole_file(path);
+    if (!bytes) return tsx;  // a tile set without terrains
+    const auto file = formats::read_terrains(*bytes);
+    if (!file) {
+        err << path << ": warning: terrains refused: " << file.refusal << "; no Wang sets written\n";
+        return tsx;
+    }
+    const auto written = with_wang_sets(tsx, *file);
+    return written ? *written : tsx;
 }
 
 }  // namespace companion

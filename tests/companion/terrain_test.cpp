@@ -6,7 +6,11 @@
 // (1 north, 2 east, 4 south, 8 west, plus 134), 60 a tile no set lists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,6 +287,19 @@ TEST(Autotile, TheSampleVillageSettlesInOnePassAndAnotherTerrainFileCanBeNamed) 
     EXPECT_FALSE(fs::exists(folder.path() / "NONE.ZMP"));
 }
 
+// T works in PLOT mode only, and a tile set load turns terrain painting off.
+TEST(TerrainBrushKey, WorksInPlotModeOnlyAndALoadTurnsItOff) {
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    std::string s = "polls 3000\n" + load(102, "tiles.spr") + "expect tones 0\n";
+    s += "key F5\npolls 4\nexpect state mode 1\nkey t\npolls 4\nexpect state terrain_painting 0\n";
+    s += "key F6\npolls 4\nkey T\npolls 4\nexpect state terrain_painting 1\n";
+    s += "key t\npolls 4\nexpect state terrain_painting 0\nkey t\npolls 4\nexpect state terrain_painting 1\n";
+    s += load(102, "tiles.spr") + "expect state terrain_painting 0\nexpect tones 0\nkey F10\npolls 8\n";
+    const RunResult run = folder.headless(s);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+}
+
 // A refused terrain file leaves the tile set loaded, without terrains: T beeps.
 TEST(TerrainBrushRefused, TheTileSetStaysLoadedAndTheKeyBeeps) {
     for (const std::string& text :
@@ -348,6 +365,196 @@ TEST(TerrainFill, SandPouredAroundAPondTurnsItsShoreIntoABeach) {
     const auto undone = formats::read_map(read_bytes(folder.file("UNDONE.ZMP")));
     ASSERT_TRUE(undone) << undone.refusal;
     EXPECT_EQ(grid_text(undone->cells, map_width), grid_text(map_of(before).cells, map_width));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- with Tiled ----
+
+formats::TerrainFile sample_terrain_file() {
+    const auto file = formats::read_terrains(read_bytes((fs::path(TESS_DATA_DIR) / "TILES.TER").string()));
+    EXPECT_TRUE(file) << file.refusal;
+    return file ? *file : formats::TerrainFile{};
+}
+
+// The sample village given its transitions and exported: the tile set carries
+// both sets as Wang sets, and tsx2ter gives back the same terrain file.
+TEST(WangSets, TheExportedVillageCarriesTheTerrainsAndTsx2terGivesThemBack) {
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    ASSERT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "VILLAGE.ZMP"}).exit_code, 0);
+    const RunResult exported = folder.tool({"map2tmx", "VILLAGE.ZMP", "TILES.SPR", "village.tmx"});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    const std::string tsx = read_text(folder.file("village_tiles.tsx"));
+    EXPECT_NE(tsx.find(R"(<wangset name="ground" type="corner")"), std::string::npos);
+    // shore_n (tile 99): grass at the top corners, water below; colour 3 grass, 1 water.
+    EXPECT_NE(tsx.find(R"(<wangtile tileid="98" wangid="0,3,0,1,0,1,0,3"/>)"), std::string::npos);
+    // path_ns (tile 139): path at top and bottom; colour 2 path, 1 grass.
+    EXPECT_NE(tsx.find(R"(<wangtile tileid="138" wangid="2,0,1,0,2,0,1,0"/>)"), std::string::npos);
+    const RunResult back = folder.tool({"tsx2ter", "village_tiles.tsx", "BACK.TER"});
+    ASSERT_EQ(back.exit_code, 0) << back.err;
+    EXPECT_EQ(read_text(folder.file("BACK.TER")), read_text(folder.file("TILES.TER")));
+
+    // Without a terrain file the tile set has no Wang sets; a refused one is said so.
+    fs::remove(folder.path() / "TILES.TER");
+    ASSERT_EQ(folder.tool({"map2tmx", "VILLAGE.ZMP", "TILES.SPR", "plain.tmx"}).exit_code, 0);
+    EXPECT_EQ(read_text(folder.file("plain_tiles.tsx")).find("wangset"), std::string::npos);
+    write_text(folder.file("tiles.ter"), "{");
+    const RunResult refused = folder.tool({"map2tmx", "VILLAGE.ZMP", "TILES.SPR", "plain.tmx"});
+    EXPECT_EQ(refused.exit_code, 0);
+    EXPECT_NE(refused.err.find("terrains refused: is not JSON"), std::string::npos) << refused.err;
+}
+
+// Debian's Tiled reads the Wang data as written: the same sets, colours and tiles.
+TEST(WangSets, TiledReadsTheSameWangData) {
+    if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    ASSERT_EQ(folder.tool({"autotile", "DEMO.ZMP", "TILES.SPR", "VILLAGE.ZMP"}).exit_code, 0);
+    ASSERT_EQ(folder.tool({"map2tmx", "VILLAGE.ZMP", "TILES.SPR", "village.tmx"}).exit_code, 0);
+    const fs::path runtime = folder.path() / "xdg";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + runtime.string() +
+                                "' tiled --export-tileset village_tiles.tsx tiled.json >tiled.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(folder.file("tiled.log"));
+    const auto json = nlohmann::json::parse(read_text(folder.file("tiled.json")));
+    const formats::TerrainFile terrains = sample_terrain_file();
+    ASSERT_EQ(json.at("wangsets").size(), terrains.sets.size());
+    for (std::size_t s = 0; s < terrains.sets.size(); ++s) {
+        const formats::TerrainSet& set = terrains.sets[s];
+        const auto& wang = json["wangsets"][s];
+        EXPECT_EQ(wang.at("name"), set.name);
+        EXPECT_EQ(wang.at("type"), formats::terrain_kind_name(set.kind));
+        ASSERT_EQ(wang.at("colors").size(), set.terrains.size());
+        std::set<std::string> colours;
+        for (std::size_t k = 0; k < set.terrains.size(); ++k) {
+            EXPECT_EQ(wang["colors"][k].at("name"), set.terrains[k].name);
+            EXPECT_EQ(wang["colors"][k].at("tile"), set.terrains[k].tile - 1);
+            EXPECT_EQ(wang["colors"][k].at("probability"), 1);
+            colours.insert(wang["colors"][k].at("color").get<std::string>());
+        }
+        EXPECT_EQ(colours.size(), set.terrains.size()) << "colours are not distinct";
+        // Our places in Tiled's wangid: corners TL, TR, BR, BL at 7, 1, 3, 5; sides at 0, 2, 4, 6.
+        const std::array<int, 4> at = set.kind == formats::TerrainKind::corner
+                                          ? std::array<int, 4>{7, 1, 3, 5}
+                                          : std::array<int, 4>{0, 2, 4, 6};
+        std::map<int, std::vector<int>> expected, read;
+        for (const formats::TerrainTile& tile : set.tiles) {
+            std::vector<int> wangid(8, 0);
+            for (int p = 0; p < 4; ++p)
+                wangid[std::size_t(at[std::size_t(p)])] = tile.places[std::size_t(p)] + 1;
+            expected[tile.tile - 1] = wangid;
+        }
+        for (const auto& tile : wang.at("wangtiles"))
+            read[tile.at("tileid").get<int>()] = tile.at("wangid").get<std::vector<int>>();
+        EXPECT_EQ(read, expected) << set.name;
+    }
+}
+
+// ---- tsx2ter refusals ----
+
+std::string tsx_with(const std::string& wangsets, const std::string& tile_size = "16") {
+    return R"(<?xml version="1.0"?><tileset name="t" tilewidth=")" + tile_size + R"(" tileheight=")" +
+           tile_size + R"(" tilecount="200" columns="20">)" + wangsets + "</tileset>";
+}
+
+const std::string colours2 = R"(<wangcolor name="water" color="#0000ff" tile="15" probability="1"/>)"
+                             R"(<wangcolor name="grass" color="#00ff00" tile="0" probability="1"/>)";
+const std::string whole2 = R"(<wangtile tileid="15" wangid="0,1,0,1,0,1,0,1"/>)"
+                           R"(<wangtile tileid="0" wangid="0,2,0,2,0,2,0,2"/>)";
+
+std::string corner_set(const std::string& body, const std::string& type = R"( type="corner")") {
+    return "<wangsets><wangset name=\"ground\"" + type + R"( tile="-1">)" + body + "</wangset></wangsets>";
+}
+
+struct TsxCase {
+    const char* name;
+    std::string tsx;
+    std::string reason;
+};
+
+class Tsx2terRefusal : public ::testing::TestWithParam<TsxCase> {};
+
+TEST_P(Tsx2terRefusal, SaysWhyAndWritesNothing) {
+    ToolFolder folder;
+    write_text(folder.file("SET.tsx"), GetParam().tsx);
+    const RunResult run = folder.tool({"tsx2ter", "SET.tsx", "OUT.TER"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "SET.tsx: " + GetParam().reason + "\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "OUT.TER"));
+}
+
+std::string many_colours(int count) {
+    std::string colours, tiles;
+    for (int k = 1; k <= count; ++k) {
+        colours +=
+            R"(<wangcolor name="c)" + std::to_string(k) + R"(" color="#000000" tile="-1" probability="1"/>)";
+        const std::string c = std::to_string(k);
+        tiles += R"(<wangtile tileid=")" + std::to_string(k) + R"(" wangid="0,)" + c + ",0," + c + ",0," + c +
+                 ",0," + c + R"("/>)";
+    }
+    return corner_set(colours + tiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, Tsx2terRefusal,
+    ::testing::Values(
+        TsxCase{"Mixed", tsx_with(corner_set(colours2 + whole2, R"( type="mixed")")),
+                "Wang set \"ground\" is of type \"mixed\", not corner or edge"},
+        TsxCase{"NoType", tsx_with(corner_set(colours2 + whole2, "")),
+                "Wang set \"ground\" has no type (Tiled reads it as mixed)"},
+        TsxCase{"SixteenColours", tsx_with(many_colours(16)), "Wang set \"ground\" has more than 15 colours"},
+        TsxCase{
+            "ZeroAtAUsedPlace",
+            tsx_with(corner_set(colours2 + whole2 + R"(<wangtile tileid="98" wangid="0,2,0,1,0,0,0,2"/>)")),
+            "Wang set \"ground\": tile id 98 has 0 at a place a corner set uses"},
+        TsxCase{
+            "TileIdBeyond199",
+            tsx_with(corner_set(colours2 + whole2 + R"(<wangtile tileid="200" wangid="0,2,0,1,0,1,0,2"/>)")),
+            "Wang set \"ground\": tile id 200 is beyond 0..199"},
+        TsxCase{"TilesOf32", tsx_with(corner_set(colours2 + whole2), "32"),
+                "has tiles of 32 x 32, not 16 x 16"},
+        TsxCase{"EmptyColourName",
+                tsx_with(corner_set(R"(<wangcolor name="" color="#000000" tile="-1" probability="1"/>)" +
+                                    whole2)),
+                "Wang set \"ground\": colour 1 has no name"},
+        TsxCase{"DuplicateColourName",
+                tsx_with(corner_set(R"(<wangcolor name="water" color="#0000ff" tile="15" probability="1"/>)"
+                                    R"(<wangcolor name="water" color="#00ff00" tile="0" probability="1"/>)" +
+                                    whole2)),
+                "Wang set \"ground\": colour \"water\" is named twice"},
+        TsxCase{"AColourWithNoWholeTile",
+                tsx_with(corner_set(colours2 + R"(<wangtile tileid="15" wangid="0,1,0,1,0,1,0,1"/>)")),
+                "Wang set \"ground\": colour \"grass\" has no whole tile"},
+        TsxCase{"OldTerrainTypes",
+                tsx_with(R"(<terraintypes><terrain name="water" tile="15"/></terraintypes>)" +
+                         corner_set(colours2 + whole2)),
+                "holds old <terraintypes>: re-save it in Tiled 1.5 or later"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tsx2ter, AnEdgeSetMadeInTiledPaintsHere) {
+    ToolFolder folder;
+    write_text(folder.file("SET.tsx"),
+               tsx_with(R"(<wangsets><wangset name="roads" type="edge" tile="-1">)"
+                        R"(<wangcolor name="grass" color="#00ff00" tile="0" probability="1"/>)"
+                        R"(<wangcolor name="road" color="#808080" tile="-1" probability="1"/>)"
+                        R"(<wangtile tileid="0" wangid="1,0,1,0,1,0,1,0"/>)"
+                        R"(<wangtile tileid="148" wangid="2,0,2,0,2,0,2,0"/>)"
+                        R"(<wangtile tileid="138" wangid="2,0,1,0,2,0,1,0"/>)"
+                        "</wangset></wangsets>"));
+    const RunResult run = folder.tool({"tsx2ter", "SET.tsx", "OUT.TER"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto file = formats::read_terrains(read_bytes(folder.file("OUT.TER")));
+    ASSERT_TRUE(file) << file.refusal;
+    ASSERT_EQ(file->sets.size(), 1u);
+    EXPECT_EQ(file->sets[0].kind, formats::TerrainKind::edge);
+    // The road colour has no tile of its own in Tiled: its whole tile is found.
+    EXPECT_EQ(file->sets[0].terrains[1], (formats::Terrain{"road", 149}));
+    EXPECT_EQ(file->sets[0].tiles[2], (formats::TerrainTile{139, {1, 0, 1, 0}}));
 }
 
 }  // namespace
