@@ -41,7 +41,9 @@ struct Refused {
     std::string reason;
 };
 
-std::string set_named(const char* name) { return "Wang set \"" + formats::printable(name ? name : "") + "\""; }
+std::string set_named(const char* name) {
+    return "Wang set \"" + formats::printable(name ? name : "") + "\"";
+}
 
 formats::TerrainSet read_set(const XMLElement* wangset) {
     const char* name = wangset->Attribute("name");
@@ -58,7 +60,8 @@ formats::TerrainSet read_set(const XMLElement* wangset) {
         throw Refused{named + " is of type \"" + formats::printable(type) + "\", not corner or edge"};
 
     std::vector<int> colour_tiles;
-    for (const XMLElement* c = wangset->FirstChildElement("wangcolor"); c; c = c->NextSiblingElement("wangcolor")) {
+    for (const XMLElement* c = wangset->FirstChildElement("wangcolor"); c;
+         c = c->NextSiblingElement("wangcolor")) {
         const char* colour_name = c->Attribute("name");
         if (colour_name == nullptr || *colour_name == '\0')
             throw Refused{named + ": colour " + std::to_string(set.terrains.size() + 1) + " has no name"};
@@ -68,12 +71,14 @@ formats::TerrainSet read_set(const XMLElement* wangset) {
         set.terrains.push_back({colour_name, 0});
         colour_tiles.push_back(c->IntAttribute("tile", -1));
         if (set.terrains.size() > std::size_t{formats::terrain_max_terrains})
-            throw Refused{named + " has more than " + std::to_string(formats::terrain_max_terrains) + " colours"};
+            throw Refused{named + " has more than " + std::to_string(formats::terrain_max_terrains) +
+                          " colours"};
     }
     if (set.terrains.empty()) throw Refused{named + " has no colours"};
 
     const auto& used = places_of(set.kind);
-    for (const XMLElement* w = wangset->FirstChildElement("wangtile"); w; w = w->NextSiblingElement("wangtile")) {
+    for (const XMLElement* w = wangset->FirstChildElement("wangtile"); w;
+         w = w->NextSiblingElement("wangtile")) {
         const int id = w->IntAttribute("tileid", -1);
         if (id < 0 || id >= formats::terrain_max_tile)
             throw Refused{named + ": tile id " + std::to_string(id) + " is beyond 0.." +
@@ -82,7 +87,8 @@ formats::TerrainSet read_set(const XMLElement* wangset) {
         std::array<int, 8> ids{};
         std::istringstream in(wangid ? wangid : "");
         for (int k = 0; k < 8; ++k) {
-            if (!(in >> ids[k])) throw Refused{named + ": tile id " + std::to_string(id) + " has no 8 wangid numbers"};
+            if (!(in >> ids[k]))
+                throw Refused{named + ": tile id " + std::to_string(id) + " has no 8 wangid numbers"};
             if (k < 7 && in.peek() == ',') in.get();
         }
         formats::TerrainTile tile{id + 1, {}};
@@ -92,8 +98,8 @@ formats::TerrainSet read_set(const XMLElement* wangset) {
                 throw Refused{named + ": tile id " + std::to_string(id) + " has 0 at a place a " + type +
                               " set uses"};
             if (colour < 0 || colour > int(set.terrains.size()))
-                throw Refused{named + ": tile id " + std::to_string(id) + " names colour " + std::to_string(colour) +
-                              ", which the set has not"};
+                throw Refused{named + ": tile id " + std::to_string(id) + " names colour " +
+                              std::to_string(colour) + ", which the set has not"};
             tile.places[std::size_t(p)] = colour - 1;
         }
         set.tiles.push_back(tile);
@@ -114,7 +120,8 @@ formats::TerrainSet read_set(const XMLElement* wangset) {
             if (best == 0 || t.tile < best) best = t.tile;
         }
         if (best == 0)
-            throw Refused{named + ": colour \"" + formats::printable(set.terrains[k].name) + "\" has no whole tile"};
+            throw Refused{named + ": colour \"" + formats::printable(set.terrains[k].name) +
+                          "\" has no whole tile"};
         set.terrains[k].tile = best;
     }
     return set;
@@ -122,7 +129,8 @@ formats::TerrainSet read_set(const XMLElement* wangset) {
 
 }  // namespace
 
-formats::ReadResult<std::string> with_wang_sets(const std::string& tsx, const formats::TerrainFile& terrains) {
+formats::ReadResult<std::string> with_wang_sets(const std::string& tsx,
+                                                const formats::TerrainFile& terrains) {
     using Result = formats::ReadResult<std::string>;
     XMLDocument document;
     if (document.Parse(tsx.data(), tsx.size()) != tinyxml2::XML_SUCCESS) return Result::refuse("is not XML");
@@ -145,7 +153,8 @@ formats::ReadResult<std::string> with_wang_sets(const std::string& tsx, const fo
         const auto& used = places_of(set.kind);
         for (const formats::TerrainTile& tile : set.tiles) {
             std::array<int, 8> ids{};
-            for (int p = 0; p < 4; ++p) ids[std::size_t(used[std::size_t(p)])] = tile.places[std::size_t(p)] + 1;
+            for (int p = 0; p < 4; ++p)
+                ids[std::size_t(used[std::size_t(p)])] = tile.places[std::size_t(p)] + 1;
             std::string wangid;
             for (int k = 0; k < 8; ++k) wangid += (k ? "," : "") + std::to_string(ids[std::size_t(k)]);
             XMLElement* element = wangset->InsertNewChildElement("wangtile");
@@ -173,15 +182,18 @@ formats::ReadResult<formats::TerrainFile> terrains_from_tsx(const std::string& t
     if (wangsets == nullptr) return Result::refuse("has no Wang sets");
     formats::TerrainFile file;
     try {
-        for (const XMLElement* w = wangsets->FirstChildElement("wangset"); w; w = w->NextSiblingElement("wangset")) {
+        for (const XMLElement* w = wangsets->FirstChildElement("wangset"); w;
+             w = w->NextSiblingElement("wangset")) {
             if (file.sets.size() == std::size_t{formats::terrain_max_sets})
-                return Result::refuse("has more than " + std::to_string(formats::terrain_max_sets) + " Wang sets");
+                return Result::refuse("has more than " + std::to_string(formats::terrain_max_sets) +
+                                      " Wang sets");
             file.sets.push_back(read_set(w));
         }
     } catch (const Refused& refused) {
         return Result::refuse(refused.reason);
     }
-    if (std::string problem = formats::terrain_file_problem(file); !problem.empty()) return Result::refuse(problem);
+    if (std::string problem = formats::terrain_file_problem(file); !problem.empty())
+        return Result::refuse(problem);
     return Result::accept(std::move(file));
 }
 

@@ -455,6 +455,18 @@ TEST(WangSets, TiledReadsTheSameWangData) {
     }
 }
 
+// The runner script that makes the user's guide pictures of a coast before and after one stroke.
+TEST(TerrainGuidePictures, TheCoastScriptRunsAndTheStrokeShows) {
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    const RunResult run =
+        folder.headless(read_text(std::string(TESS_SOURCE_DIR) + "/docs/screens/terrain_coast.txt"));
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const companion::PngPicture before = load_png(folder.file("terrain_coast_before.png"));
+    const companion::PngPicture after = load_png(folder.file("terrain_coast_after.png"));
+    EXPECT_NE(before.rgba, after.rgba);
+}
+
 // ---- tsx2ter refusals ----
 
 std::string tsx_with(const std::string& wangsets, const std::string& tile_size = "16") {
