@@ -287,6 +287,32 @@ TEST(Autotile, TheSampleVillageSettlesInOnePassAndAnotherTerrainFileCanBeNamed) 
     EXPECT_FALSE(fs::exists(folder.path() / "NONE.ZMP"));
 }
 
+// A stroke is one undo step: Ctrl+Z gives back every cell it chose, Ctrl+Y puts them again.
+TEST(TerrainBrushUndo, AStrokeIsOneStep) {
+    ToolFolder folder;
+    use_sample_terrains(folder);
+    write_bytes(folder.file("CASE.ZMP"), formats::write_map(map_of(grid_of(1, {}))));
+    BrushCase c{"", 1, {}, {{16, {{3, 3}, {4, 3}, {5, 3}}}}, {}};
+    std::string s = brush_script(c);
+    const std::string save =
+        press(70, 190) + press(160, 114) + "key F1\ntype painted.zmp\nkey Enter\npolls 20\n";
+    s.replace(s.find(save), save.size(),
+              "key Ctrl+Z\npolls 4\n" + press(70, 190) + press(160, 114) +
+                  "key F1\ntype undone.zmp\nkey Enter\npolls 20\nkey Ctrl+Y\npolls 4\n" + save);
+    const RunResult run = folder.headless(s);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const auto undone = formats::read_map(read_bytes(folder.file("UNDONE.ZMP")));
+    const auto redone = formats::read_map(read_bytes(folder.file("PAINTED.ZMP")));
+    ASSERT_TRUE(undone && redone);
+    EXPECT_EQ(grid_text(undone->cells, map_width), grid_text(map_of(grid_of(1, {})).cells, map_width));
+    EXPECT_EQ(
+        grid_text(redone->cells, map_width),
+        grid_text(
+            map_of(grid_of(1, {{2, 2, {"104 99 99 99 103", "102 16 16 16 101", "106 100 100 100 105"}}}))
+                .cells,
+            map_width));
+}
+
 // T works in PLOT mode only, and a tile set load turns terrain painting off.
 TEST(TerrainBrushKey, WorksInPlotModeOnlyAndALoadTurnsItOff) {
     ToolFolder folder;

@@ -4,6 +4,7 @@
 // a test change the mouse or the keys at each poll.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ public:
     void wait_retrace() override;
     void tone(bool on, unsigned hertz) override;
     void pointer_moved(int x, int y) override;
+    void title_changed(const char* text) override { title = text; }
     std::uint64_t elapsed_ms() override { return now_ms; }
 
     std::uint64_t now_ms = 0;
@@ -30,6 +32,7 @@ public:
     int warps = 0;  // pointer_moved calls
     int warp_x = -1;
     int warp_y = -1;
+    std::string title;  // the window title last set
     // Runs at every poll (after the poll is counted); tests set the mouse or push keys here.
     std::function<void(TestBackend&)> on_poll;
 };
