@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev console-setup-linux xvfb xdotool
           libimagequant-dev libtinyxml2-dev zlib1g-dev libzstd-dev nlohmann-json3-dev libcli11-dev
-          clang libclang-rt-14-dev clang-format openbox x11-apps x11-utils netpbm mandoc)
+          clang libclang-rt-14-dev clang-format openbox x11-apps x11-utils netpbm mandoc tiled)
 packages+=("$@")  # what a caller needs besides (scripts/update-docs.sh: tiled)
 missing=()
 for p in "${packages[@]}"; do

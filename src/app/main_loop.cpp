@@ -3,7 +3,7 @@
 #include "app/main_loop.h"
 
 #include "app/undo_command.h"
-#include "app/window_title.h"
+#include "editor/window_title.h"
 #include "editor/editor_state.h"
 #include "editor/screen_areas.h"
 #include "files/load_save.h"
@@ -13,6 +13,7 @@
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
 #include "modes/plot_mode.h"
+#include "modes/terrain_brush.h"
 #include "objects/object_menu.h"
 #include "objects/object_mode.h"
 #include "platform/close_request.h"
@@ -38,6 +39,7 @@ bool outside_object_mode() { return s().object_mode == 0; }
 bool drawing_editor_available() { return s().object_mode == 0 && s().xms_present != 0; }
 bool in_object_mode() { return s().object_mode == 1; }
 bool in_pick_mode() { return s().mode == mode_pick; }
+bool terrain_key_allowed() { return s().mode == mode_plot && s().object_mode == 0; }
 bool not_in_map_mode() { return s().mode != mode_map; }
 bool view_keys_allowed() { return s().object_mode == 0 && s().mode != mode_map; }
 
@@ -155,6 +157,7 @@ constexpr CharacterKey character_keys[] = {
     {'N', 'n', in_object_mode, false, toggle_numbers},
     {'S', 's', always, true, status_window},
     {'O', 'o', in_object_mode, false, object_menu},
+    {'T', 't', terrain_key_allowed, false, toggle_terrain_painting},
     {ctrl_z, ctrl_z, always, false, undo_last_step},
     {ctrl_y, ctrl_y, always, false, redo_last_step},
     {ctrl_s, ctrl_s, always, false, quick_save},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "companion/commands.h"
+#include "companion/terrain_commands.h"
 
 namespace {
 
@@ -198,6 +199,24 @@ int main(int argc, char** argv) {
                              "Say what ZMP, TYP, SPR, BLK or library files hold, or why one is refused.");
     cmd->add_option("FILE", files, "the files")->required();
     cmd->callback([&] { code = companion::info(files, out, err); });
+
+    companion::AutotileOptions autotile;
+    cmd = app.add_subcommand("autotile",
+                             "Give a map painted with whole terrain tiles its coasts and paths: every set of "
+                             "the tile set's terrain file (TILES.TER beside TILES.SPR) in file order.");
+    cmd->add_option("MAP.ZMP", autotile.map, "the map file")->required();
+    cmd->add_option("TILES.SPR", autotile.tiles, "the tile set")->required();
+    cmd->add_option("OUT.ZMP", autotile.output, "the map file to write")->required();
+    cmd->add_option("--terrains", autotile.terrains, "the terrain file to use instead of the tile set's");
+    cmd->callback([&] { code = companion::autotile(autotile, out, err); });
+
+    std::string tsx_input, ter_output;
+    cmd = app.add_subcommand("tsx2ter",
+                             "Read the corner and edge Wang sets of a Tiled tile set (.tsx) into a terrain "
+                             "file, so terrains defined in Tiled's tileset editor paint here.");
+    cmd->add_option("SET.tsx", tsx_input, "the Tiled tile set")->required();
+    cmd->add_option("OUT.TER", ter_output, "the terrain file to write")->required();
+    cmd->callback([&] { code = companion::tsx2ter(tsx_input, ter_output, out, err); });
 
     // A word where the subcommand belongs that names none is said so, not taken for a missing one.
     if (argc > 1 && argv[1][0] != '-') {

@@ -4,11 +4,13 @@
 #include <memory>
 #include <new>
 
+#include "companion/command_support.h"
 #include "companion/contact_sheet.h"
 #include "companion/file_info.h"
 #include "companion/map_picture.h"
 #include "companion/map_text.h"
 #include "companion/png_io.h"
+#include "companion/terrain_commands.h"
 #include "companion/tmx_export.h"
 #include "companion/tmx_import.h"
 #include "formats/map_format.h"
@@ -19,102 +21,6 @@
 
 namespace companion {
 namespace {
-
-// One line for the person, naming the file; ends the subcommand.
-struct Failure {
-    std::string line;
-};
-[[noreturn]] void fail(const std::string& file, const std::string& reason) {
-    throw Failure{file + ": " + reason};
-}
-
-// At most `limit` bytes of a regular file. A file of our own formats is read
-// as the editor reads it, its start up to the longest file of its kind; any
-// other is refused whole when it is longer than the longest of its kind.
-std::vector<std::uint8_t> input_bytes(const std::string& path, std::uint64_t limit, bool refuse_longer) {
-    platform::BoundedRead read = platform::read_file_bounded(path, limit, refuse_longer);
-    if (!read) fail(path, read.refusal);
-    return std::move(read.bytes);
-}
-
-formats::MapFile load_map(const std::string& path) {
-    auto map = formats::read_map(input_bytes(path, formats::max_map_file_bytes, false));
-    if (!map) fail(path, map.refusal);
-    return std::move(*map);
-}
-
-formats::SpriteFile load_sprites(const std::string& path, std::ostream& err) {
-    auto sprites = formats::read_sprites(input_bytes(path, formats::max_sprite_file_bytes, false));
-    if (!sprites) fail(path, sprites.refusal);
-    if (!sprites->cut_short.empty())
-        err << path << ": warning: " << sprites->cut_short << "; the records before it are used\n";
-    return std::move(*sprites);
-}
-
-// No output may be an input or another output: refused before anything is
-// read, compared as files where they exist and as full paths where not yet.
-void refuse_same_files(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
-    std::vector<platform::FileIdentity> seen;
-    for (const std::string& output : outputs) {
-        const platform::FileIdentity identity = platform::identify_file(output);
-        for (const std::string& input : inputs) {
-            if (input.empty()) continue;
-            const platform::FileIdentity read = platform::identify_file(input);
-            if (read.exists && platform::same_file(read, identity))
-                fail(output, "is the same file as the input " + input + "; nothing was written");
-        }
-        for (std::size_t k = 0; k < seen.size(); ++k)
-            if (platform::same_file(seen[k], identity))
-                fail(output, "is the same file as the output " + outputs[k] + "; nothing was written");
-        seen.push_back(identity);
-    }
-}
-
-// The files one subcommand writes, all written or none.
-class Outputs {
-public:
-    void add(const std::string& path, std::vector<std::uint8_t> bytes) {
-        held_.push_back(std::make_unique<std::vector<std::uint8_t>>(std::move(bytes)));
-        planned_.push_back({path, *held_.back()});
-    }
-    void add(const std::string& path, std::string_view text) {
-        add(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-    }
-    void add_png(const std::string& path, const IndexedImage& image) {
-        std::vector<std::uint8_t> bytes = write_png(image);
-        if (bytes.empty()) fail(path, "the PNG could not be encoded");
-        add(path, std::move(bytes));
-    }
-    void write() const {
-        if (const platform::WriteFailure failed = platform::write_files_atomically(planned_)) {
-            const std::string none = planned_.size() > 1 ? "; none of the files was written" : "";
-            fail(failed.path, failed.reason + none);
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> held_;
-    std::vector<platform::PlannedFile> planned_;
-};
-
-void check_sheet(const std::string& path, SheetSize size) {
-    if (std::string refused = sheet_refusal(size); !refused.empty()) fail(path, refused);
-}
-
-template <class Body>
-int run(std::ostream& err, Body body) {
-    try {
-        body();
-        return 0;
-    } catch (const Failure& failure) {
-        err << failure.line << "\n";
-    } catch (const std::bad_alloc&) {
-        err << "tessellor-tool: not enough memory for this input\n";
-    } catch (const std::exception& e) {
-        err << "tessellor-tool: " << e.what() << "\n";
-    }
-    return 1;
-}
 
 std::string slot_range(int first, int last) {
     return first == last ? "slot " + std::to_string(first)
@@ -201,7 +107,7 @@ int map2tmx(const Map2TmxOptions& o, std::ostream& out, std::ostream& err) {
         // Every file or none: the map is never left naming a tile set that is missing.
         Outputs outputs;
         outputs.add_png(beside(names.tiles_png), tmx.tiles_image);
-        outputs.add(beside(names.tiles_tsx), tmx.tiles_tsx);
+        outputs.add(beside(names.tiles_tsx), tsx_with_terrains(tmx.tiles_tsx, o.tiles, err));
         if (!o.objects.empty()) {
             outputs.add_png(beside(names.objects_png), tmx.objects_image);
             outputs.add(beside(names.objects_tsx), tmx.objects_tsx);

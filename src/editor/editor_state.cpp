@@ -61,6 +61,9 @@ void init_editor_state() {
 
     // Everything else starts at zero or empty.
     s.grid_lock = 0;
+    s.terrains = {};
+    s.terrain_painting = 0;
+    s.terrain_stroke = {};
     s.current_object_image = 0;
     s.glow_level = 0;
     s.cursor_column = 0;

@@ -10,6 +10,7 @@
 #include "kit/page.h"
 #include "kit/palette.h"
 #include "kit/sprite_file.h"
+#include "kit/terrain_choice.h"
 
 enum EditorMode : std::uint8_t { mode_none = 0, mode_pick = 1, mode_plot = 2, mode_map = 3 };
 
@@ -50,6 +51,10 @@ struct EditorState {
     TileColourTable tile_colours{};
 
     SpriteTable tile_sprites;
+    // The tile set's terrains (empty without a terrain file) and the brush that paints them.
+    terrain::Terrains terrains;
+    std::uint8_t terrain_painting = 0;
+    terrain::Stroke terrain_stroke;
     SpriteTable object_sprites;
     std::uint16_t object_sprite_count = 0;
     Palette palette{};

@@ -58,6 +58,7 @@ const std::map<std::string, Reader, std::less<>>& plain_fields() {
         {"object_mode", number(&EditorState::object_mode)},
         {"numbers_shown", number(&EditorState::numbers_shown)},
         {"grid_lock", number(&EditorState::grid_lock)},
+        {"terrain_painting", number(&EditorState::terrain_painting)},
         {"xms_present", number(&EditorState::xms_present)},
         {"quit_requested", number(&EditorState::quit_requested)},
         {"mouse_present", number(&EditorState::mouse_present)},

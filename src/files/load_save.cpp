@@ -14,6 +14,7 @@
 #include "editor/message_window.h"
 #include "files/file_selector.h"
 #include "files/map_file.h"
+#include "files/terrain_file.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
@@ -24,6 +25,7 @@
 #include "modes/map_mode.h"
 #include "modes/mode_switch.h"
 #include "modes/pick_mode.h"
+#include "modes/terrain_brush.h"
 #include "platform/close_request.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -292,6 +294,10 @@ void load_map_from(const FileChoice& f) {
 void load_tiles_from(const FileChoice& f) {
     EditorState& e = s();
     if (!load_sprite_set(f, e.tile_sprites, e.tile_file_name)) return;
+    // The brush belongs to the set it was switched on for.
+    stop_terrain_painting();
+    e.terrains = {};
+    if (e.tile_file_name == f.short_name) load_terrains_beside(short_path(f));
     const std::uint8_t view = e.mode;
     e.mode = mode_none;
     show_chosen_tile(TileSide::left);

@@ -38,5 +38,7 @@ constexpr std::uint64_t max_png_file_bytes = 9 * max_picture_pixels + (std::uint
 constexpr std::uint64_t max_tmx_file_bytes = std::uint64_t{16} << 20;
 // A tile set of a few thousand tiles with their properties.
 constexpr std::uint64_t max_tsx_file_bytes = std::uint64_t{4} << 20;
+// A terrain file is a few kilobytes of JSON; one of a megabyte is refused.
+constexpr std::uint64_t max_terrain_file_bytes = std::uint64_t{1} << 20;
 
 }  // namespace formats

@@ -9,6 +9,7 @@
 #include "kit/page.h"
 #include "kit/shapes.h"
 #include "kit/text.h"
+#include "modes/terrain_brush.h"
 #include "modes/view_geometry.h"
 #include "platform/close_request.h"
 #include "platform/timer.h"
@@ -69,7 +70,10 @@ void paint(std::uint16_t tile, int c, int r) {
 void plot_step() {
     EditorState& e = editor();
     platform::pause_ms(e.pause());
-    if (e.mouse.buttons == 0) commit_step(undo_history(), e);
+    if (e.mouse.buttons == 0) {
+        commit_step(undo_history(), e);
+        end_terrain_stroke();
+    }
     const int c = view::column_at(e.mouse.x);
     const int r = view::row_at(e.mouse.y);
     if (!view::on_grid(c, r)) return;
@@ -80,8 +84,10 @@ void plot_step() {
     e.pointer_cell_row = static_cast<std::uint16_t>(e.view_row + r - 1);
 
     if (c != e.cursor_column || r != e.cursor_row) move_outline(c, r);
-    if (e.mouse.buttons == 1) paint(e.left_tile, c, r);
-    if (e.mouse.buttons == 2) paint(e.right_tile, c, r);
+    if (e.mouse.buttons == 1 || e.mouse.buttons == 2) {
+        const std::uint16_t tile = e.mouse.buttons == 1 ? e.left_tile : e.right_tile;
+        if (e.terrain_painting == 0 || !paint_terrain(tile, c, r)) paint(tile, c, r);
+    }
 }
 
 void show_position() {

@@ -163,6 +163,7 @@ void draw_with_buttons() {
         set_page(screen_page());
         mouse_read(e.mouse);
     }
+    session().terrain_filled = false;
 }
 
 void show_paste_preview() {

@@ -112,9 +112,48 @@ void paste_cells(std::int16_t x, std::int16_t y) {
     d.last_y = y;
 }
 
+// Repaints the overview on the display from the tile numbers of work_page.
+void repaint_overview() {
+    const Session& d = session();
+    const EditorState& e = editor();
+    const Page screen = screen_page();
+    for (int py = d.y0; py <= d.y1; ++py)
+        for (int px = d.x0; px <= d.x1; ++px) {
+            const int at = py * page_width + px;
+            screen[at] = e.tile_colours[e.work_page[at]];
+        }
+}
+
+// With terrain painting on and a corner-set terrain, the fill's region is the
+// cells showing the seed's terrain whole, and the border chooses its tiles as
+// the brush does; false when the fill is a plain one.
+bool terrain_fill(std::int16_t x, std::int16_t y, std::uint8_t tile) {
+    Session& d = session();
+    EditorState& e = editor();
+    if (e.terrain_painting == 0) return false;
+    const terrain::Grid grid{e.work_page + d.y0 * page_width + d.x0, page_width, d.x1 - d.x0 + 1,
+                             d.y1 - d.y0 + 1};
+    const int column = x - d.x0 + 1, row = y - d.y0 + 1;
+    if (!grid.inside(column, row)) return false;
+    const auto brush = terrain::brush_for(e.terrains, tile, grid.at(column, row));
+    if (!brush || e.terrains.file.sets[std::size_t(brush->set)].kind != formats::TerrainKind::corner)
+        return false;
+    if (d.terrain_filled) return true;
+    d.terrain_filled = true;
+    mouse_hide();
+    if (terrain::fill_region(e.terrains, grid, column, row, *brush)) {
+        set_page(screen_page());
+        repaint_overview();
+        keep_overview_for_preview();
+    }
+    mouse_show();
+    return true;
+}
+
 void fill_region(std::int16_t x, std::int16_t y, std::uint8_t tile) {
     Session& d = session();
     EditorState& e = editor();
+    if (terrain_fill(x, y, tile)) return;
     mouse_hide();
     set_page(e.work_page);
     set_colour(tile);
@@ -124,12 +163,7 @@ void fill_region(std::int16_t x, std::int16_t y, std::uint8_t tile) {
     flood_fill(x, y);
     set_clip_to(whole_screen);
     set_page(screen_page());
-    const Page screen = screen_page();
-    for (int py = d.y0; py <= d.y1; ++py)
-        for (int px = d.x0; px <= d.x1; ++px) {
-            const int at = py * page_width + px;
-            screen[at] = e.tile_colours[e.work_page[at]];
-        }
+    repaint_overview();
     keep_overview_for_preview();
     mouse_show();
 }

@@ -25,6 +25,7 @@ struct Session {
     // The overview rectangle: cell (c, r) is pixel (x0 + c - 1, y0 + r - 1).
     std::int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool opened_in_map_mode = false;
+    bool terrain_filled = false;  // a terrain fill acts once per press
 };
 
 // The one session, alive while the editor runs.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/recovery.h"
-#include "app/window_title.h"
+#include "editor/window_title.h"
 #include "editor/saved_snapshot.h"
 #include "files/files_fixture.h"
 #include "files/load_save.h"

@@ -5,7 +5,8 @@
 // or too large records, or more images than the memory holds. A refused map or
 // type file leaves the whole model and the screen as they were; a refused
 // sprite file empties its set as the format requires, records no name and says
-// so; the rest of the model stays, and the editor runs on.
+// so; the rest of the model stays, and the editor runs on. A refused terrain
+// file beside a tile set says so and leaves the tile set loaded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -344,6 +345,67 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenSpriteFiles, ::testing::ValuesIn(broken_sprite_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Terrain files beside a tile set: a refused one beeps and says TERRAINS
+// REFUSED, and the tile set stays loaded without terrains; terrain painting is
+// off after every tile set load. A folder of that name is no terrain file.
+struct BrokenTerrainCase {
+    std::string name;
+    std::string file_name;  // beside BROKEN.SPR
+    std::string text;
+    bool accepted = false;
+    bool folder = false;
+};
+
+const std::string good_terrains =
+    R"({"version": 1, "sets": [{"name": "ground", "type": "corner", "terrains": [{"name": "water", "tile": 1}],)"
+    R"( "tiles": [{"tile": 1, "terrains": ["water", "water", "water", "water"]}]}]})";
+
+std::vector<BrokenTerrainCase> broken_terrain_cases() {
+    return {
+        {"whole", "BROKEN.TER", good_terrains, true},
+        {"whole_in_lower_case", "broken.ter", good_terrains, true},
+        {"zero_length", "BROKEN.TER", ""},
+        {"not_json", "BROKEN.TER", good_terrains.substr(0, 60)},
+        {"version_2", "BROKEN.TER", R"({"version": 2)" + good_terrains.substr(13)},
+        {"tile_outside", "BROKEN.TER",
+         good_terrains.substr(0, good_terrains.find("\"tile\": 1}")) + "\"tile\": 201}" +
+             good_terrains.substr(good_terrains.find("\"tile\": 1}") + 10)},
+        {"random_bytes", "BROKEN.TER", random_bytes(500, 3)},
+        {"a_folder", "BROKEN.TER", "", false, true},
+    };
+}
+
+class BrokenTerrainFiles : public BrokenFilesBase, public ::testing::WithParamInterface<BrokenTerrainCase> {};
+
+TEST_P(BrokenTerrainFiles, TheTileSetStaysLoaded) {
+    const BrokenTerrainCase& c = GetParam();
+    make_file("BROKEN.SPR", sprite_bytes({image(16, 16), std::nullopt, image(8, 4)}));
+    if (c.folder)
+        std::filesystem::create_directory(folder.path() / c.file_name);
+    else
+        make_file(c.file_name, c.text);
+    e.terrain_painting = 1;
+    user.menu_click(160, tiles_y);
+    user.type_name("BROKEN.SPR");
+    const bool refused = !c.accepted && !c.folder;
+    if (refused) {
+        user.until([] { return pixel(106, 96) == 253 && pixel(214, 112) == 255; });
+        user.press(160, 100, 1);
+        user.skip(2);
+        user.press(160, 100, 0);
+    }
+    EXPECT_NO_THROW(load_command());
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(e.tile_file_name, "BROKEN.SPR");
+    EXPECT_TRUE(e.tile_sprites.filled(1) && e.tile_sprites.filled(3));
+    EXPECT_EQ(e.terrain_painting, 0);
+    EXPECT_EQ(e.terrains.empty(), !c.accepted);
+    EXPECT_EQ(backend.tones_started, refused ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenTerrainFiles, ::testing::ValuesIn(broken_terrain_cases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -12,7 +12,8 @@ set(fuzz_libraries
   delay_argument tess_app
   png_file       tess_companion
   tmx_file       tess_companion
-  output_writer  tess_platform)
+  output_writer  tess_platform
+  terrain_file   tess_kit)
 
 # Libraries are built only when a target needs them.
 foreach(library tess_formats tess_platform tess_kit tess_xms tess_editor_state tess_modes

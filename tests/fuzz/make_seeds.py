@@ -88,6 +88,22 @@ put("type_file", "longer", types + b"tail")
 put("type_file", "short", types[:199])
 put("type_file", "empty", b"")
 
+terrains = ('{"version": 1, "sets": [{"name": "ground", "type": "corner", '
+            '"terrains": [{"name": "water", "tile": 16}, {"name": "grass", "tile": 1}], '
+            '"tiles": [{"tile": 16, "terrains": ["water", "water", "water", "water"]}, '
+            '{"tile": 1, "terrains": ["grass", "grass", "grass", "grass"]}, '
+            '{"tile": 99, "terrains": ["grass", "grass", "water", "water"]}, '
+            '{"tile": 103, "terrains": ["grass", "water", "grass", "water"]}]}, '
+            '{"name": "paths", "type": "edge", '
+            '"terrains": [{"name": "grass", "tile": 1}, {"name": "path", "tile": 149}], '
+            '"tiles": [{"tile": 1, "terrains": ["grass", "grass", "grass", "grass"]}, '
+            '{"tile": 149, "terrains": ["path", "path", "path", "path"]}, '
+            '{"tile": 135, "terrains": ["path", "grass", "grass", "grass"]}]}]}')
+put("terrain_file", "two_sets", terrains)
+put("terrain_file", "cut", terrains[:200])
+put("terrain_file", "version_2", terrains.replace('"version": 1', '"version": 2'))
+put("terrain_file", "empty", b"")
+
 spr = sprites([block(2, 2), None, block(1, 3, 40), None])
 put("sprite_file", "three_records", spr)
 put("sprite_file", "no_records", sprites([]))

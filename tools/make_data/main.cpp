@@ -1,5 +1,5 @@
 // tessellor-make-data OUTDIR [--png]: draws VORADE.DAT, TILES.SPR,
-// OBJECTS.SPR, DEMO.ZMP and DEMO.TYP into OUTDIR; with --png also a PNG of
+// TILES.TER, OBJECTS.SPR, DEMO.ZMP and DEMO.TYP into OUTDIR; with --png also a PNG of
 // every picture, the tile and object sets and the sample map, to look at.
 #include <cstdio>
 #include <cstring>
@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
     const std::vector<Image> objects = draw_objects();
     bool ok = write(dir + "VORADE.DAT", library) && write(dir + "TILES.SPR", sprite_file(palette, tiles)) &&
               write(dir + "OBJECTS.SPR", sprite_file(palette, objects));
+    if (ok) {
+        const std::string terrains = sample_terrains();
+        ok = write(dir + "TILES.TER", Bytes(terrains.begin(), terrains.end()));
+    }
     if (ok && !build_sample_map(dir + "DEMO.ZMP", dir + "DEMO.TYP")) {
         std::fprintf(stderr, "tessellor-make-data: cannot write the sample map\n");
         ok = false;

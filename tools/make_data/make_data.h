@@ -72,6 +72,8 @@ int tile_number(const std::string& name);
 int object_number(const std::string& name);
 // The sample type table: 0 passable, 1 water, 2 wall, 3 tree, 4 bridge, 5 door.
 std::array<std::uint8_t, 200> sample_tile_types();
+// The sample tile set's terrain file (TILES.TER) as text.
+std::string sample_terrains();
 // The sample object set (colour 0 transparent), drawn with the tile palette.
 std::vector<Image> draw_objects();
 

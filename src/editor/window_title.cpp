@@ -1,4 +1,4 @@
-#include "app/window_title.h"
+#include "editor/window_title.h"
 
 #include <cstdint>
 
@@ -26,10 +26,11 @@ std::string shown_name() {
 std::string window_title() {
     std::string title = "Tessellor \u2014 " + shown_name();
     if (model_changed_since_saved()) title += " *";
+    if (editor().terrain_painting) title += " [terrain]";
     return title;
 }
 
-void show_window_title() {
+void show_window_title(bool now) {
     static std::string shown;
     static std::uint64_t looked_at = 0;
     static bool looked = false;
@@ -40,10 +41,10 @@ void show_window_title() {
         shown.clear();
         looked = false;
     }
-    const std::uint64_t now = window.elapsed_ms();
-    if (looked && now - looked_at < look_every_ms && now >= looked_at) return;
+    const std::uint64_t now_ms = window.elapsed_ms();
+    if (!now && looked && now_ms - looked_at < look_every_ms && now_ms >= looked_at) return;
     looked = true;
-    looked_at = now;
+    looked_at = now_ms;
     const std::string title = window_title();
     if (title == shown) return;
     shown = title;
