@@ -1,0 +1,94 @@
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/keyboard.h"
+#include "platform/web/web_page.h"
+
+namespace platform::web {
+namespace {
+
+constexpr double frame_period_ms = 1000.0 / 60;
+constexpr double retrace_period_ms = 1000.0 / 70;
+constexpr int idle_wait_ms = 2;
+// After this many polls without input (and no button held) the wait grows to
+// about a frame; input is still taken at the next turn.
+constexpr int long_idle_polls = 250;
+constexpr int long_idle_wait_ms = 16;
+constexpr int wait_slice_ms = 5;
+
+}  // namespace
+
+WebBackend::WebBackend() : start_ms_(now_ms()), next_frame_ms_(start_ms_) {}
+
+std::uint64_t WebBackend::elapsed_ms() { return static_cast<std::uint64_t>(now_ms() - start_ms_); }
+
+void WebBackend::poll() { step(true); }
+
+void WebBackend::poll_keyboard() { step(false); }
+
+void WebBackend::step(bool mouse_read) {
+    const bool input = take_events();
+    input_.update_driver(mouse_read);
+    const bool due = present_if_due();
+    if (input || input_.busy())
+        idle_polls_ = 0;
+    else if (idle_polls_ < long_idle_polls)
+        ++idle_polls_;
+    // A frame just drawn is shown only once the browser has its turn; an idle
+    // program that polls without end sleeps a little at each poll.
+    if (due)
+        yield_to_browser(0);
+    else if (!input)
+        yield_to_browser(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
+}
+
+void WebBackend::pause(std::uint32_t ms) { wait_until(now_ms() + ms); }
+
+void WebBackend::wait_retrace() {
+    const double since = now_ms() - start_ms_;
+    wait_until(start_ms_ + (std::floor(since / retrace_period_ms) + 1) * retrace_period_ms);
+}
+
+void WebBackend::wait_until(double until_ms) {
+    for (;;) {
+        take_events();
+        input_.update_driver(false);
+        present_if_due();
+        const double left = until_ms - now_ms();
+        if (left <= 0) return;
+        yield_to_browser(static_cast<int>(std::ceil(std::min(left, static_cast<double>(wait_slice_ms)))));
+    }
+}
+
+void WebBackend::tone(bool on, unsigned hertz) { set_tone(on, hertz); }
+
+bool WebBackend::take_events() {
+    bool input = false;
+    for (PageEvent event = next_event(); event.kind != EventKind::none; event = next_event()) {
+        input = true;
+        switch (event.kind) {
+        case EventKind::pointer_moved: input_.pointer_moved(event.x, event.y); break;
+        case EventKind::button: input_.button(event.bit, event.down, event.x, event.y); break;
+        case EventKind::key:
+            if (event.character == 0)
+                push_extended_key(event.scan_code);
+            else
+                push_key(event.character);
+            break;
+        case EventKind::none: break;
+        }
+    }
+    return input;
+}
+
+bool WebBackend::present_if_due() {
+    const double now = now_ms();
+    if (now < next_frame_ms_) return false;
+    next_frame_ms_ = std::max(next_frame_ms_ + frame_period_ms, now);
+    if (frame_.update(now)) show_picture(frame_.pixels(), frame_.width(), frame_.height());
+    return true;
+}
+
+}  // namespace platform::web
