@@ -32,12 +32,14 @@ LOAD, SAVE = (70, 180), (70, 192)
 MENU_TILES, MENU_MAP = (160, 102), (160, 114)
 
 
-def run_headless(steps, folder, extra_files=()):
+def run_headless(steps, folder, extra_files=(), read_only=()):
     """Runs the steps through the runner in a copy of the samples; the shots' (w, h, rgb) by name."""
     for name in SAMPLES:
         shutil.copy(os.path.join(DATA, name), folder)
     for source, name in extra_files:
         shutil.copy(source, os.path.join(folder, name))
+    for name in read_only:
+        os.chmod(os.path.join(folder, name), 0o444)
     lines = ["polls 10"]
     for step in steps:
         kind = step[0]
@@ -174,6 +176,22 @@ class PageTest(unittest.TestCase):
         runner_shots = run_headless([click(*SAVE), click(*MENU_MAP), key("F1"), typed("kept.zmp"), key("Enter")] +
                                     listing, self.folder)
         self.assertEqual(differences(page_shots["listing"], runner_shots["listing"], 16), "")
+        self.assertEqual(self.errors(), [])
+
+    def test_a_save_the_storage_refuses_is_save_failed_with_the_old_file_kept(self):
+        # The browser's storage refuses every write from now on (full, over the quota).
+        self.page.open("?fast")
+        self.page.wait_for_editor()
+        before = self.page.js("return Array.from(FS.readFile('/persist/files/DEMO.ZMP'))")
+        self.page.js("IDBFS.syncfs = (mount, populate, done) => setTimeout(() => done(new Error('quota')), 0)")
+        steps = [click(40, 40), click(*SAVE), click(*MENU_MAP), key("F1"), typed("demo.zmp"), key("Enter"),
+                 move(160, 186), shot("refused")]
+        page_shots = run_page(self.page, steps)
+        self.assertEqual(self.page.js("return Array.from(FS.readFile('/persist/files/DEMO.ZMP'))"), before)
+        self.assertEqual(self.page.js("return FS.readdir('/persist/files').filter((n) => n.includes('$'))"), [])
+        # The runner's save fails on a file nobody may write to: the same screen.
+        runner_shots = run_headless(steps, self.folder, read_only=("DEMO.ZMP",))
+        self.assertEqual(differences(page_shots["refused"], runner_shots["refused"]), "")
         self.assertEqual(self.errors(), [])
 
     def test_a_sprite_file_put_in_through_open_files_loads_through_load(self):

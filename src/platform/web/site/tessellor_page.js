@@ -96,7 +96,8 @@
     }
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
-    if (api.firstFrameMs === null) api.firstFrameMs = performance.now() - started;
+    // performance.now() counts from the navigation's start.
+    if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
     ++api.frames;
   }
 
