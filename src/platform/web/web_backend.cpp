@@ -13,10 +13,10 @@ constexpr double frame_period_ms = 1000.0 / 60;
 constexpr double retrace_period_ms = 1000.0 / 70;
 constexpr int idle_wait_ms = 2;
 // After this many polls without input (and no button held) the wait grows to
-// about a frame; input is still taken at the next turn.
+// two frames; input ends it at once, so only a change the program makes by
+// itself while idle (a blinking cursor) waits for the end of the sleep.
 constexpr int long_idle_polls = 250;
-constexpr int long_idle_wait_ms = 16;
-constexpr int wait_slice_ms = 5;
+constexpr int long_idle_wait_ms = 33;
 
 }  // namespace
 
@@ -31,17 +31,17 @@ void WebBackend::poll_keyboard() { step(false); }
 void WebBackend::step(bool mouse_read) {
     const bool input = take_events();
     input_.update_driver(mouse_read);
-    const bool due = present_if_due();
+    const bool shown = present_if_due();
     if (input || input_.busy())
         idle_polls_ = 0;
     else if (idle_polls_ < long_idle_polls)
         ++idle_polls_;
-    // A frame just drawn is shown only once the browser has its turn; an idle
-    // program that polls without end sleeps a little at each poll.
-    if (due)
+    // An idle program polls without end: it sleeps a little at each poll, and
+    // a picture just put into the canvas is seen once the browser has its turn.
+    if (!input)
+        wait_for_input(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
+    else if (shown)
         yield_to_browser(0);
-    else if (!input)
-        yield_to_browser(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
 }
 
 void WebBackend::pause(std::uint32_t ms) { wait_until(now_ms() + ms); }
@@ -56,9 +56,10 @@ void WebBackend::wait_until(double until_ms) {
         take_events();
         input_.update_driver(false);
         present_if_due();
-        const double left = until_ms - now_ms();
-        if (left <= 0) return;
-        yield_to_browser(static_cast<int>(std::ceil(std::min(left, static_cast<double>(wait_slice_ms)))));
+        const double left = std::min(until_ms - now_ms(), next_frame_ms_ - now_ms());
+        if (until_ms - now_ms() <= 0) return;
+        // One sleep to the end of the wait (or to the next frame); input ends it early.
+        wait_for_input(std::max(0, static_cast<int>(std::ceil(left))));
     }
 }
 
@@ -87,7 +88,8 @@ bool WebBackend::present_if_due() {
     const double now = now_ms();
     if (now < next_frame_ms_) return false;
     next_frame_ms_ = std::max(next_frame_ms_ + frame_period_ms, now);
-    if (frame_.update(now)) show_picture(frame_.pixels(), frame_.width(), frame_.height());
+    if (!frame_.update(now)) return false;
+    show_picture(frame_.pixels(), frame_.width(), frame_.height());
     return true;
 }
 

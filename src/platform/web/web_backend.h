@@ -28,7 +28,7 @@ public:
 private:
     // Takes every event the page collected; true when any was the user's input.
     bool take_events();
-    // Puts a changed picture into the canvas when a frame is due; true when one was due.
+    // Puts a changed picture into the canvas when a frame is due; true when it did.
     bool present_if_due();
     void step(bool mouse_read);
     // Pumps, presents and yields until the page's clock reaches `until_ms`.

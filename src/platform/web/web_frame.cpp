@@ -83,11 +83,9 @@ void WebFrame::take_state(double now_ms, std::vector<std::uint8_t>& state) const
 }
 
 bool WebFrame::update(double now_ms) {
-    std::vector<std::uint8_t> state;
-    state.reserve(state_.capacity());
-    take_state(now_ms, state);
-    if (state == state_ && !rgba_.empty()) return false;
-    state_.swap(state);
+    take_state(now_ms, scratch_);
+    if (scratch_ == state_ && !rgba_.empty()) return false;
+    state_.swap(scratch_);
     render_rgba(rgba_, width_, height_, blink_phase_on(now_ms));
     if (driver_pointer_visible()) draw_pointer();
     return true;

@@ -20,7 +20,8 @@ private:
     void take_state(double now_ms, std::vector<std::uint8_t>& state) const;
     void draw_pointer();
 
-    std::vector<std::uint8_t> state_;  // everything the last picture was made from
+    std::vector<std::uint8_t> state_;    // everything the last picture was made from
+    std::vector<std::uint8_t> scratch_;  // the same, now (kept to spare an allocation per look)
     std::vector<std::uint8_t> rgba_;
     int width_ = 0, height_ = 0;
 };

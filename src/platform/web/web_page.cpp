@@ -14,13 +14,26 @@ EM_JS(int, page_next_event, (int* out), {
     return event[0];
 });
 
-EM_JS(void, page_show_picture, (const std::uint8_t* rgba, int width, int height), {
-    Module.tessPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, page_show_picture, (const std::uint8_t* rgba, int width, int height),
+      { Module.tessPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 
 EM_JS(void, page_set_tone, (int on, int hertz), { Module.tessPage.tone(on != 0, hertz); });
 
 EM_JS(void, page_show_ended, (int code), { Module.tessPage.ended(code); });
+
+// Sleeps up to `ms`; the page's next input event wakes it early.
+EM_ASYNC_JS(void, page_wait, (int ms), {
+    await new Promise((resolve) = > {
+        const page = Module.tessPage;
+        const done = () = > {
+            clearTimeout(timer);
+            page.wake = null;
+            resolve();
+        };
+        const timer = setTimeout(done, ms);
+        page.wake = done;
+    });
+});
 
 }  // namespace
 
@@ -59,5 +72,7 @@ void show_ended(int code) { page_show_ended(code); }
 double now_ms() { return emscripten_get_now(); }
 
 void yield_to_browser(int ms) { emscripten_sleep(static_cast<unsigned>(ms > 0 ? ms : 0)); }
+
+void wait_for_input(int ms) { page_wait(ms); }
 
 }  // namespace platform::web

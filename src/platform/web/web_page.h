@@ -29,5 +29,7 @@ void show_ended(int code);
 double now_ms();
 // Lets the browser run for about `ms` milliseconds (0: just a turn) while the editor waits.
 void yield_to_browser(int ms);
+// Lets the browser run for up to `ms` milliseconds; the user's next input ends the wait early.
+void wait_for_input(int ms);
 
 }  // namespace platform::web

@@ -102,7 +102,14 @@
   }
 
   // ---- Input: events wait in order for the editor's next poll.
+  // An event wakes an editor that sleeps waiting for input.
   const events = [];
+  const push = events.push.bind(events);
+  events.push = (event) => {
+    const length = push(event);
+    if (Module['tessPage'].wake) Module['tessPage'].wake();
+    return length;
+  };
   function pictureXY(event) {
     const rect = canvas.getBoundingClientRect();
     const clamp = (v, most) => Math.min(most, Math.max(0, v));
