@@ -28,7 +28,8 @@ int screenshot_width = 0, screenshot_height = 0;
 std::string visit_recovery;
 
 std::string recovery_base() {
-    if (visit_recovery.empty()) visit_recovery = platform::state_folder() + "/recovered-" + platform::local_timestamp();
+    if (visit_recovery.empty())
+        visit_recovery = platform::state_folder() + "/recovered-" + platform::local_timestamp();
     return visit_recovery;
 }
 
