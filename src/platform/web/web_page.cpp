@@ -21,19 +21,9 @@ EM_JS(void, page_set_tone, (int on, int hertz), { Module.tessPage.tone(on != 0, 
 
 EM_JS(void, page_show_ended, (int code), { Module.tessPage.ended(code); });
 
-// Sleeps up to `ms`; the page's next input event wakes it early.
-EM_ASYNC_JS(void, page_wait, (int ms), {
-    await new Promise((resolve) = > {
-        const page = Module.tessPage;
-        const done = () = > {
-            clearTimeout(timer);
-            page.wake = null;
-            resolve();
-        };
-        const timer = setTimeout(done, ms);
-        page.wake = done;
-    });
-});
+// Sleeps up to `ms`; the page's next input event wakes it early (the page's
+// wait() gives the promise).
+EM_ASYNC_JS(void, page_wait, (int ms), { await Module.tessPage.wait(ms); });
 
 }  // namespace
 

@@ -84,7 +84,9 @@
     canvas.style.height = (h / ratio) + 'px';
     $('status').textContent = 'Scaling: ' + scaling + ' (F12)';
   }
-  window.addEventListener('resize', place);
+  // The free area changes with the window and with the notices above the canvas.
+  if (window.ResizeObserver) new ResizeObserver(place).observe($('stage'));
+  else window.addEventListener('resize', place);
   place();
 
   let image = null;
@@ -214,7 +216,22 @@
   }
   $('start-again').addEventListener('click', () => location.reload());
 
-  Module['tessPage'] = { events: events, show: show, tone: tone, ended: ended };
+  // The editor's sleep while it waits for input: a promise kept after `ms`, or
+  // at once when an event comes.
+  function wait(ms) {
+    return new Promise((resolve) => {
+      const page = Module['tessPage'];
+      const done = () => {
+        clearTimeout(timer);
+        page.wake = null;
+        resolve();
+      };
+      const timer = setTimeout(done, ms);
+      page.wake = done;
+    });
+  }
+
+  Module['tessPage'] = { events: events, show: show, tone: tone, ended: ended, wait: wait, wake: null };
 
   // ---- The folder that stays: IndexedDB under /persist; the samples come on the first visit.
   function copySamples() {
