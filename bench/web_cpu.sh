@@ -6,4 +6,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 site="$(cd "${1:-$root/build-web/site}" && pwd)"
 [ -f "$site/index.html" ] || { echo "web_cpu: no page in $site (scripts/web.sh builds it)" >&2; exit 2; }
+export PYTHONDONTWRITEBYTECODE=1
 exec /usr/bin/python3 "$root/bench/web_figures.py" "$site"

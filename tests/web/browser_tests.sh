@@ -12,4 +12,6 @@ skip() { echo "browser tests skipped: $1" >&2; exit 77; }
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "no python3-selenium (scripts/web.sh installs it)"
 [ -x /usr/bin/chromedriver ] || skip "no chromium-driver (scripts/web.sh installs it)"
 command -v chromium >/dev/null 2>&1 || skip "no chromium (scripts/web.sh installs it)"
+# No compiled copies of the helper module in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 exec /usr/bin/python3 "$here/browser_test.py" "$@"
