@@ -17,6 +17,7 @@ constexpr int idle_wait_ms = 2;
 // itself while idle (a blinking cursor) waits for the end of the sleep.
 constexpr int long_idle_polls = 250;
 constexpr int long_idle_wait_ms = 33;
+constexpr int busy_wait_ms = 16;
 
 }  // namespace
 
@@ -38,8 +39,15 @@ void WebBackend::step(bool mouse_read) {
         ++idle_polls_;
     // An idle program polls without end: it sleeps a little at each poll, and
     // a picture just put into the canvas is seen once the browser has its turn.
-    if (!input)
-        wait_for_input(idle_polls_ >= long_idle_polls ? long_idle_wait_ms : idle_wait_ms);
+    // A held button with the mouse at rest waits a frame (input ends the wait):
+    // nothing but input changes what a stroke paints. A button change still
+    // waiting for a mouse read only lets the browser have its turn.
+    if (input_.changes_waiting())
+        yield_to_browser(0);
+    else if (!input)
+        wait_for_input(input_.busy()                    ? busy_wait_ms
+                       : idle_polls_ >= long_idle_polls ? long_idle_wait_ms
+                                                        : idle_wait_ms);
     else if (shown)
         yield_to_browser(0);
 }

@@ -25,8 +25,11 @@ constexpr int arrow_h = sizeof arrow / sizeof arrow[0];
 
 bool blink_phase_on(double now_ms) { return static_cast<long long>(now_ms / blink_half_period_ms) % 2 == 0; }
 
-void render_rgba(std::vector<std::uint8_t>& rgba, int& width, int& height, bool blink_on) {
-    std::vector<std::uint8_t> rgb(640 * 400 * 3);
+// `rgb` is room for the display's RGB picture, kept by the caller so that a
+// frame allocates nothing.
+void render_rgba(std::vector<std::uint8_t>& rgb, std::vector<std::uint8_t>& rgba, int& width, int& height,
+                 bool blink_on) {
+    rgb.resize(640 * 400 * 3);
     Picture picture;
     picture.rgb = rgb.data();
     render_display(picture, blink_on);
@@ -50,7 +53,8 @@ void put_int(std::vector<std::uint8_t>& out, int value) {
 }  // namespace
 
 void render_screenshot(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    render_rgba(rgba, width, height, true);
+    std::vector<std::uint8_t> rgb;
+    render_rgba(rgb, rgba, width, height, true);
 }
 
 // Everything the picture depends on, as bytes: the mode, the page and the
@@ -86,7 +90,7 @@ bool WebFrame::update(double now_ms) {
     take_state(now_ms, scratch_);
     if (scratch_ == state_ && !rgba_.empty()) return false;
     state_.swap(scratch_);
-    render_rgba(rgba_, width_, height_, blink_phase_on(now_ms));
+    render_rgba(rgb_, rgba_, width_, height_, blink_phase_on(now_ms));
     if (driver_pointer_visible()) draw_pointer();
     return true;
 }

@@ -22,6 +22,7 @@ private:
 
     std::vector<std::uint8_t> state_;    // everything the last picture was made from
     std::vector<std::uint8_t> scratch_;  // the same, now (kept to spare an allocation per look)
+    std::vector<std::uint8_t> rgb_;      // the display as RGB, before the pointer
     std::vector<std::uint8_t> rgba_;
     int width_ = 0, height_ = 0;
 };

@@ -19,6 +19,8 @@ public:
     void update_driver(bool mouse_read);
     // A button is held or a change is waiting for a mouse read.
     bool busy() const { return applied_buttons_ != 0 || !waiting_.empty(); }
+    // A button change waits for a mouse read.
+    bool changes_waiting() const { return !waiting_.empty(); }
 
 private:
     struct ButtonChange {
