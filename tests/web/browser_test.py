@@ -164,6 +164,25 @@ class PageTest(unittest.TestCase):
         # person's pointer really is, so the steps move it before the last shot.)
         self.compare(steps, skip_rows={"file_selector": 16})
 
+    def test_a_press_and_release_in_one_frame_are_both_seen(self):
+        # The PICK button pressed and released within one task of the page, so
+        # both reach the editor between two of its polls.
+        self.page.open("?fast")
+        self.page.wait_for_editor()
+        self.page.move(*PICK)
+        self.page.js("""
+            const canvas = document.getElementById('screen');
+            const r = canvas.getBoundingClientRect();
+            const at = {clientX: r.left + 224.5 * r.width / 320, clientY: r.top + 3.5 * r.height / 200, bubbles: true};
+            canvas.dispatchEvent(new MouseEvent('mousedown', Object.assign({button: 0}, at)));
+            window.dispatchEvent(new MouseEvent('mouseup', Object.assign({button: 0}, at)));""")
+        time.sleep(0.5)
+        steps = [move(160, 100), shot("pick")]
+        page_shots = run_page(self.page, steps)
+        runner_shots = run_headless([click(*PICK)] + steps, self.folder)
+        self.assertEqual(differences(page_shots["pick"], runner_shots["pick"]), "")
+        self.assertEqual(self.errors(), [])
+
     def test_a_saved_map_is_still_listed_after_a_reload(self):
         self.page.open("?fast")
         self.page.wait_for_editor()
