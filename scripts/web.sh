@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
+# The native build draws the data, so it needs the project's own packages too.
+scripts/install-deps.sh
 packages=(emscripten chromium chromium-driver python3-selenium)
 missing=()
 for p in "${packages[@]}"; do
