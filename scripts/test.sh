@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds twice (plain, and with the address and
-# undefined-behaviour sanitizers) and runs every test in both builds; with
+# undefined-behaviour sanitizers) and the web page, and runs every test in both builds; with
 # clang present, then runs every fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,8 @@ mandoc -T lint -W warning man/*.1
 jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
+# The web page for the browser tests (label web) of both builds.
+scripts/web.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESS_SANITIZE=ON -DTESS_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -21,6 +21,7 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"platform", {}},
     {"platform/headless", {"platform"}},
     {"platform/sdl", {"platform"}},
+    {"platform/web", {"platform"}},
     {"kit", {"platform", "formats"}},
     {"xms", {"platform"}},
     {"editor", {"platform", "formats", "kit"}},
@@ -31,8 +32,8 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"companion", {"formats", "platform", "kit"}},
     {"app", {"platform", "formats", "kit", "xms", "editor", "modes", "files", "objects", "tools"}},
     {"bin",
-     {"platform", "platform/headless", "platform/sdl", "formats", "kit", "xms", "editor", "modes", "files",
-      "objects", "tools", "companion", "app"}},
+     {"platform", "platform/headless", "platform/sdl", "platform/web", "formats", "kit", "xms", "editor",
+      "modes", "files", "objects", "tools", "companion", "app"}},
 };
 
 // The folder of an included header: "kit/block.h" -> "kit",
