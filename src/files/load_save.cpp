@@ -297,7 +297,7 @@ void load_tiles_from(const FileChoice& f) {
     // The brush belongs to the set it was switched on for.
     stop_terrain_painting();
     e.terrains = {};
-    if (e.tile_file_name == f.short_name) load_terrains_beside(short_path(f));
+    if (e.tile_file_name == f.short_name) load_terrains_beside(whole_path(f));
     const std::uint8_t view = e.mode;
     e.mode = mode_none;
     show_chosen_tile(TileSide::left);

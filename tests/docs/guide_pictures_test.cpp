@@ -114,7 +114,7 @@ void lay_out_sample_data() {
     fs::remove_all(run_root);
     fs::create_directories(village);
     fs::create_directories(out);
-    for (const char* name : {"VORADE.DAT", "TILES.SPR", "OBJECTS.SPR", "DEMO.ZMP", "DEMO.TYP"})
+    for (const char* name : {"VORADE.DAT", "TILES.SPR", "TILES.TER", "OBJECTS.SPR", "DEMO.ZMP", "DEMO.TYP"})
         fs::copy_file(fs::path(TESS_DATA_DIR) / name, village / name);
 }
 

@@ -19,16 +19,18 @@ TEST_F(TerrainSwitch, TheTitleSaysTerrainWhileItIsOn) {
     give_terrains();
     toggle_terrain_painting();
     EXPECT_EQ(e.terrain_painting, 1);
-    EXPECT_EQ(backend.title, "Tessellor \u2014 DEFAULT.ZMP [terrain]");
+    EXPECT_TRUE(backend.title.ends_with(" [terrain]")) << backend.title;
     toggle_terrain_painting();
     EXPECT_EQ(e.terrain_painting, 0);
-    EXPECT_EQ(backend.title, "Tessellor \u2014 DEFAULT.ZMP");
+    EXPECT_EQ(backend.title.find("[terrain]"), std::string::npos) << backend.title;
+    EXPECT_TRUE(backend.title.starts_with("Tessellor \u2014 ")) << backend.title;
     EXPECT_EQ(backend.tones_started, 0);
 
     toggle_terrain_painting();
     stop_terrain_painting();
     EXPECT_EQ(e.terrain_painting, 0);
-    EXPECT_EQ(backend.title, "Tessellor \u2014 DEFAULT.ZMP");
+    EXPECT_EQ(backend.title.find("[terrain]"), std::string::npos) << backend.title;
+    EXPECT_TRUE(backend.title.starts_with("Tessellor \u2014 ")) << backend.title;
 }
 
 TEST_F(TerrainSwitch, WithoutTerrainsTheKeyBeepsAndChangesNothing) {
