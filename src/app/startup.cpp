@@ -38,8 +38,12 @@ constexpr std::uint32_t required_memory = 300 * 1024;
 constexpr std::size_t directory_limit = 255;
 constexpr const char* data_file_name = "VORADE.DAT";
 // An installed program keeps its data in ../share/tessellor beside its bin/,
-// wherever the install was put.
+// wherever the install was put; a build whose data lies at one fixed place
+// (the browser's bundle) names that place.
 std::string installed_data_folder() {
+#ifdef TESS_INSTALLED_DATA_DIR
+    return TESS_INSTALLED_DATA_DIR;
+#endif
     const std::string program_folder = platform::executable_folder();
     if (program_folder.empty()) return {};
     return platform::expand_name(program_folder + "/../share/tessellor");

@@ -3,6 +3,7 @@
 // unsaved-work check and keeping the work when the tab is hidden or closed).
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/saved_snapshot.h"
 #include "files/map_file.h"
+#include "platform/atomic_write.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -65,8 +67,14 @@ EMSCRIPTEN_KEEPALIVE const char* tess_web_keep_work() {
         platform::remove_file(base + ".TYP");
         return kept.c_str();
     }
-    if (platform::make_folders(platform::state_folder()) && write_map_file(base + ".ZMP") &&
-        write_type_file(base + ".TYP"))
+    if (!platform::make_folders(platform::state_folder())) return kept.c_str();
+    // Both files or neither; the one that could not be written is named.
+    const std::vector<std::uint8_t> map = map_file_bytes(), types = type_file_bytes();
+    const platform::PlannedFile files[] = {{base + ".ZMP", map}, {base + ".TYP", types}};
+    if (const platform::WriteFailure failed = platform::write_files_atomically(files))
+        std::fprintf(stderr, "tessellor: unsaved work not kept: %s %s\n", failed.path.c_str(),
+                     failed.reason.c_str());
+    else
         kept = base + ".ZMP";
     return kept.c_str();
 }

@@ -73,14 +73,23 @@ bool may_replace(const std::string& path, const struct stat& info) {
 // The new file takes the old one's permissions, and its owner where the writer
 // may give it (another user's file saved by its group becomes the writer's own).
 bool keep_rights(int descriptor, const struct stat& old) {
-    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 && ::geteuid() == 0) return false;
+    struct stat made {};
+    const bool same_owner =
+        ::fstat(descriptor, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+    if (!same_owner && ::fchown(descriptor, old.st_uid, old.st_gid) != 0 && ::geteuid() == 0) return false;
     return ::fchmod(descriptor, old.st_mode & 07777) == 0;
 }
 
 // A new file gets what the user's umask allows, as any created file would.
 bool new_file_rights(int descriptor) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system answers every umask query with 0777, which
+    // would leave each new file read-only; its files belong to the page alone.
+    const mode_t mask = 022;
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
+#endif
     return ::fchmod(descriptor, 0666 & ~mask) == 0;
 }
 

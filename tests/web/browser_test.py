@@ -16,7 +16,7 @@ from selenium.webdriver.common.keys import Keys
 import tessellor_page
 
 SITE, HEADLESS, DATA = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
-SAMPLES = ("VORADE.DAT", "TILES.SPR", "OBJECTS.SPR", "DEMO.ZMP", "DEMO.TYP")
+SAMPLES = ("VORADE.DAT", "TILES.SPR", "TILES.TER", "OBJECTS.SPR", "DEMO.ZMP", "DEMO.TYP")
 KEYS = {"F1": Keys.F1, "F10": Keys.F10, "Esc": Keys.ESCAPE, "Enter": Keys.ENTER, "Right": Keys.ARROW_RIGHT}
 
 # The steps of a person, for the page and for the runner alike.

@@ -13,7 +13,7 @@ tess_library(tess_web src/platform/web tess_platform)
 # The data file is found in the bundle when the working folder has none.
 target_compile_definitions(tess_app PRIVATE TESS_INSTALLED_DATA_DIR="/bundle")
 
-set(bundled VORADE.DAT TILES.SPR OBJECTS.SPR DEMO.ZMP DEMO.TYP)
+set(bundled VORADE.DAT TILES.SPR TILES.TER OBJECTS.SPR DEMO.ZMP DEMO.TYP)
 set(preload)
 set(bundled_files)
 foreach(name IN LISTS bundled)

@@ -10,7 +10,7 @@
   const stateHome = store + '/state';       // recovery files go to stateHome/tessellor
   const recoveryFolder = stateHome + '/tessellor';
   const bundle = '/bundle';
-  const samples = ['TILES.SPR', 'OBJECTS.SPR', 'DEMO.ZMP', 'DEMO.TYP'];
+  const samples = ['TILES.SPR', 'TILES.TER', 'OBJECTS.SPR', 'DEMO.ZMP', 'DEMO.TYP'];
   const scalings = ['pixel', 'fit', 'aspect'];
   const scalingKey = 'tessellor.scaling';
   const recoveryKey = 'tessellor.recovery';
@@ -240,6 +240,8 @@
   // The stored folder is read before the module starts; the bundle's files
   // are there once every download has ended, just before the editor starts.
   function mountStorage() {
+    // Before anything of the module reads its environment, which it reads once.
+    ENV['XDG_STATE_HOME'] = stateHome;
     addRunDependency('tessellor-storage');
     FS.mkdir(store);
     FS.mount(IDBFS, {}, store);
@@ -256,7 +258,6 @@
     if (firstVisit) copySamples();
     takeStashedRecovery();
     FS.chdir(folder);
-    ENV['XDG_STATE_HOME'] = stateHome;
     showRecoveryNotice();
     api.ready = true;
     syncStorage();
