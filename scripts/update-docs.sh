@@ -52,24 +52,10 @@ fi
 
 if wanted web_page; then
   if [ -d build-web/site ]; then
-    command -v chromium >/dev/null 2>&1 || scripts/install-deps.sh chromium
-    port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-    python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port" >"$work"/server.log 2>&1 &
-    server=$!
-    trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
-    python3 - "$port" <<'EOF'
-import sys, time, urllib.request
-for _ in range(50):
-    try:
-        urllib.request.urlopen(f"http://127.0.0.1:{sys.argv[1]}/", timeout=1)
-        break
-    except OSError:
-        time.sleep(0.1)
-EOF
-    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir="$work"/chromium \
-      --window-size=1000,700 --virtual-time-budget=15000 \
-      --screenshot="$PWD"/docs/screens/web_page.png "http://127.0.0.1:$port/" >/dev/null 2>&1
-    kill "$server" 2>/dev/null || true
+    # The page on the sample village once its editor has drawn, in headless
+    # chromium driven by Debian's own Python with selenium (scripts/web.sh installs both).
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tests/web/tessellor_page.py build-web/site \
+      "$PWD"/docs/screens/web_page.png "?fast"
     echo "web_page.png: the page of build-web/site"
   else
     echo "web_page.png: skipped, there is no browser build in build-web/site"
