@@ -23,16 +23,12 @@ void init_kit() {
 
 void set_vga_mode() { platform::set_graphics_screen(); }
 
-void alloc_page(Page& page) {
-    if (page == nullptr) page = platform::allocate(page_bytes);
+void alloc_page(OwnedPage& page) {
+    if (page.bytes_.empty()) page.bytes_ = platform::allocate(page_bytes);
 }
 
-void free_page(Page& page) {
-    // The display is never released, whoever asks.
-    if (page == nullptr || page == screen_page()) return;
-    platform::release(page, page_bytes);
-    page = nullptr;
-}
+// The display is no OwnedPage, so it is never released, whoever asks.
+void free_page(OwnedPage& page) { page.bytes_.reset(); }
 
 void set_page(Page page) { settings.current_page = page; }
 

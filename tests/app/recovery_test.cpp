@@ -101,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Exits, Recovery,
                                                     paint + "key Ctrl+Z\npolls 3\n", "key F10\n", false},
                                            ExitCase{"f10_without_changes", look, "key F10\n", false},
                                            ExitCase{"close_without_changes", look, "close\n", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenFiles, ::testing::ValuesIn(broken_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 enum class SpriteOutcome { loaded, load_failed, not_enough_memory, cannot_open };
 
@@ -297,7 +297,7 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
     SpriteTable& set = c.objects ? e.object_sprites : e.tile_sprites;
     std::string& set_name = c.objects ? e.object_file_name : e.tile_file_name;
     SpriteTable& other = c.objects ? e.tile_sprites : e.object_sprites;
-    const BlockRef other_first = other.slot(1);
+    const BlockView other_first = other.slot(1);
     const Model before = model();
     const Palette palette = e.palette;
 
@@ -344,6 +344,6 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenSpriteFiles, ::testing::ValuesIn(broken_sprite_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace
