@@ -27,7 +27,7 @@ std::uint16_t height_of(const MapGrid& map) { return std::min<std::uint16_t>(map
 }  // namespace
 
 void mark_map_saved() {
-    EditorState& e = editor();
+    const EditorState& e = editor();
     Snapshot& s = saved();
     s.width = e.map.width;
     s.height = e.map.height;

@@ -66,7 +66,7 @@ void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour) {
 }
 
 void copy_region(std::int16_t sx1_in, std::int16_t sy1_in, std::int16_t sx2_in, std::int16_t sy2_in,
-                 Page source, std::int16_t dx_in, std::int16_t dy_in, Page destination) {
+                 const std::uint8_t* source, std::int16_t dx_in, std::int16_t dy_in, Page destination) {
     if (source == nullptr || destination == nullptr) return;
     // The copy names its own pages; only the clip rectangle matters here.
     const DrawBounds c = clip_on_page(settings.clip);

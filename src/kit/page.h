@@ -96,5 +96,5 @@ void fill_clip_area(std::uint8_t colour);
 void set_colour(std::uint8_t colour);
 void set_clip(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour);
-void copy_region(std::int16_t sx1, std::int16_t sy1, std::int16_t sx2, std::int16_t sy2, Page source,
-                 std::int16_t dx, std::int16_t dy, Page destination);
+void copy_region(std::int16_t sx1, std::int16_t sy1, std::int16_t sx2, std::int16_t sy2,
+                 const std::uint8_t* source, std::int16_t dx, std::int16_t dy, Page destination);

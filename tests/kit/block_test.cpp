@@ -1,5 +1,8 @@
 #include "kit/block.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "kit_fixture.h"
 #include "platform/memory.h"
 
@@ -39,6 +42,28 @@ TEST_F(KitTest, BlockRecordLayoutAndSizes) {
     free_block(largest);
     EXPECT_EQ(new_block(65529, 1), nullptr);
     EXPECT_EQ(new_block(65535, 65535), nullptr);
+}
+
+// A Block has one owner: handing it on keeps its bytes, a cut into a Block that
+// holds one gives the old one back, and the end of its owner frees it.
+TEST_F(KitTest, BlocksHaveOneOwnerAndGiveTheirMemoryBack) {
+    static_assert(!std::is_copy_constructible_v<Block> && !std::is_copy_assignable_v<Block>);
+    const std::uint32_t start = platform::free_memory();
+    {
+        Block a = new_block(10, 10);
+        const BlockView view = a;
+        Block b = std::move(a);
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(b, view);
+        EXPECT_EQ(platform::free_memory(), start - 104);
+        get_block(0, 0, 1, 1, b);
+        EXPECT_NE(b, view);
+        EXPECT_EQ(platform::free_memory(), start - 8);
+        OwnedPage page_held;
+        alloc_page(page_held);
+        EXPECT_EQ(platform::free_memory(), start - 8 - page_bytes);
+    }
+    EXPECT_EQ(platform::free_memory(), start);
 }
 
 // Each case: a 16 x 16 numbered Block put at (x, y) under a clip; the drawn

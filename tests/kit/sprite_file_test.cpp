@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "file_fixture.h"
 #include "formats/sprite_format.h"
@@ -236,6 +237,14 @@ TEST_F(SpriteFileTest, LoadEmptiesTheSlotsFirstAndGivesBackWhatTheyHeld) {
         EXPECT_EQ(platform::free_memory(), start - c.kept_bytes) << c.path;
         free_sprite_table(table);
     }
+    // A table is never copied, and one that goes gives its images back.
+    static_assert(!std::is_copy_constructible_v<SpriteTable> && std::is_move_constructible_v<SpriteTable>);
+    {
+        SpriteTable gone;
+        gone.slot(500) = new_block(20, 20);
+        EXPECT_EQ(platform::free_memory(), start - 404);
+    }
+    EXPECT_EQ(platform::free_memory(), start);
 }
 
 // Images that do not fit the free memory: the load stops, gives back what it
