@@ -17,8 +17,8 @@ namespace {
 
 // Two off-screen pages over a fresh platform, made once.
 struct Bench {
-    Page a = nullptr;
-    Page b = nullptr;
+    OwnedPage a;
+    OwnedPage b;
     Bench() {
         // No backend is installed: the platform's idle one lets no time pass.
         platform::reset_platform(platform::PlatformSettings{});
@@ -44,7 +44,7 @@ constexpr int work_bytes = 320 * 160;
 
 void KitPutBlock16(benchmark::State& state) {
     reset_kit_state();
-    BlockRef tile = new_block(16, 16);
+    Block tile = new_block(16, 16);
     for (int i = 0; i < 256; ++i) block_pixels(tile)[i] = static_cast<std::uint8_t>(i % 3);
     const auto mode = static_cast<std::uint8_t>(state.range(0));
     for (auto _ : state) {

@@ -4,14 +4,15 @@
 # its committed seeds in tests/fuzz/corpus/<target>/; names after SECONDS run
 # only those targets (scripts/fuzz.sh 600 map_file tmx_file). What a run finds is kept
 # in BUILD/corpus/<target>/; an input that fails lands in BUILD/crashes/<target>/
-# and the script fails. BUILD is build-fuzz, or $TESS_FUZZ_BUILD.
+# and the script fails. BUILD is build-fuzz, or $TESS_FUZZ_BUILD. Every
+# compiler warning is an error unless TESS_WERROR=OFF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 build="${TESS_FUZZ_BUILD:-build-fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DTESS_FUZZ=ON -DTESS_TESTS=OFF -DTESS_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DTESS_WERROR="${TESS_WERROR:-ON}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_all >/dev/null
 status=0
 names=("$@")

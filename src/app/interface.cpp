@@ -53,9 +53,9 @@ void start_interface() {
     EditorState& s = editor();
 
     // The three pictures come out of the packed data file.
-    BlockRef top_bar = nullptr;
-    BlockRef bottom_bar = nullptr;
-    BlockRef title = nullptr;
+    Block top_bar = nullptr;
+    Block bottom_bar = nullptr;
+    Block title = nullptr;
     set_library(s.data_file_path);
     load_block_file("TOPBAR.BLK", top_bar);
     load_block_file("BOTBAR.BLK", bottom_bar);

@@ -114,14 +114,14 @@ bool press_first_match(const BarButton (&buttons)[N]) {
 
 void bar_clicks() {
     const MouseState& m = s().mouse;
-    if (m.buttons == 0 || (m.y >= 8 && m.y <= 167)) {
+    if (m.buttons == 0 || (m.y >= work_area.y1 && m.y <= work_area.y2)) {
         return;
     }
-    if (m.y >= 168) {
+    if (m.y >= bottom_bar_area.y1) {
         if (!press_first_match(bottom_bar_buttons) && s().object_mode == 0) {
             press_first_match(file_buttons);
         }
-    } else if (m.y <= 7 && s().object_mode == 0) {
+    } else if (m.y <= top_bar_area.y2 && s().object_mode == 0) {
         drop_pick_highlight();
         press_first_match(top_bar_buttons);
     }

@@ -5,47 +5,52 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/map_format.h"
 #include "kit/block.h"
 #include "kit/mouse.h"
 #include "kit/page.h"
 #include "kit/palette.h"
 #include "kit/sprite_file.h"
 #include "kit/terrain_choice.h"
+#include "platform/memory.h"
 
 enum EditorMode : std::uint8_t { mode_none = 0, mode_pick = 1, mode_plot = 2, mode_map = 3 };
 
-constexpr int map_stride = 320;  // bytes between rows of the cell buffer
-constexpr int map_max_width = 320;
-constexpr int map_max_height = 200;
-constexpr int map_min_width = 20;
-constexpr int map_min_height = 10;
+// The map limits, the object records and the type table are the map file's.
+using formats::map_max_height;
+using formats::map_max_width;
+using formats::map_min_height;
+using formats::map_min_width;
+using formats::object_count;
+using formats::ObjectRecord;
+using formats::tile_type_count;
+using formats::TypeTable;
+
+constexpr int map_stride = map_max_width;                    // bytes between rows of the cell buffer
 constexpr int map_cell_bytes = map_stride * map_max_height;  // 64000
 constexpr std::uint8_t untouched_cell = 201;
-constexpr int tile_type_count = 200;
-constexpr int object_count = 1000;
 constexpr int paintable_tiles = 200;
 
 struct MapGrid {
-    std::uint8_t* cells = nullptr;  // 64000 bytes, row stride 320
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
+    // 64000 bytes, row stride 320: the state's own cell buffer (or, in a
+    // test, a buffer of its own), read and written through here.
+    std::uint8_t* cells = nullptr;
+    std::uint16_t width = map_max_width;
+    std::uint16_t height = map_max_height;
     // Cell (column, row), both counted from 1.
     std::uint8_t& cell(int column, int row) { return cells[(row - 1) * map_stride + (column - 1)]; }
+    const std::uint8_t& cell(int column, int row) const {
+        return cells[(row - 1) * map_stride + (column - 1)];
+    }
 };
 
-struct ObjectRecord {
-    std::uint8_t enabled = 0;
-    std::uint16_t world_x = 0;
-    std::uint16_t world_y = 0;
-    std::uint16_t image = 0;  // 0: the record is empty
-};
-
-using TypeTable = std::array<std::uint8_t, tile_type_count>;  // tiles 1..200
-using ObjectTable = std::array<ObjectRecord, object_count>;   // records 1..1000
+using ObjectTable = std::array<ObjectRecord, object_count>;  // records 1..1000
 using TileColourTable = std::array<std::uint8_t, 256>;
 
+// Every member starts with its start-up value, given here and nowhere else.
 struct EditorState {
     MapGrid map;
+    platform::HeapBlock cell_buffer;  // what map.cells points into, from init_editor_state on
     TypeTable tile_types{};
     ObjectTable objects{};
     TileColourTable tile_colours{};
@@ -59,9 +64,9 @@ struct EditorState {
     std::uint16_t object_sprite_count = 0;
     Palette palette{};
 
-    Page work_page = nullptr;
-    Page backdrop_page = nullptr;
-    BlockRef scratch_block = nullptr;
+    OwnedPage work_page;
+    OwnedPage backdrop_page;
+    Block scratch_block;
 
     std::uint8_t mode = mode_none;
     std::uint16_t view_column = 1, view_row = 1;
@@ -77,7 +82,7 @@ struct EditorState {
     std::uint16_t highlight_cell_column = 0, highlight_cell_row = 0;
 
     std::uint8_t object_mode = 0;
-    std::uint8_t numbers_shown = 0;
+    std::uint8_t numbers_shown = 1;
     std::uint8_t grid_lock = 0;
     std::uint8_t xms_present = 0;
     std::uint8_t quit_requested = 0;
@@ -111,7 +116,10 @@ struct EditorState {
 // The one instance, alive for the whole run.
 EditorState& editor();
 
-// Gives every field its start-up value and obtains the 64000-byte cell buffer.
+// Gives every field its start-up value (what start-up learnt before, the
+// extended memory, the mouse, the pause, the folders and the colours from 14
+// on, stays), releasing what the state held, and obtains the 64000-byte cell
+// buffer filled with untouched cells.
 void init_editor_state();
-// Releases the cell buffer (shutdown); the pages and sprite tables are freed by their owners.
+// Releases the cell buffer (shutdown).
 void release_cell_buffer();

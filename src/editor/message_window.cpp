@@ -82,7 +82,7 @@ void show_message_window(std::string_view text) {
     mouse_show();
     wait_for_click_or_key();
     mouse_hide();
-    put_block(window.x1, window.y1, under.data(), 0);
+    put_block(window.x1, window.y1, BlockView(under.data()), 0);
     mouse_show();
 
     set_page(page);

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool same(const ObjectRecord& a, const ObjectRecord& b) {
-    return a.enabled == b.enabled && a.world_x == b.world_x && a.world_y == b.world_y && a.image == b.image;
-}
-
 struct Snapshot {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -31,7 +27,7 @@ std::uint16_t height_of(const MapGrid& map) { return std::min<std::uint16_t>(map
 }  // namespace
 
 void mark_map_saved() {
-    EditorState& e = editor();
+    const EditorState& e = editor();
     Snapshot& s = saved();
     s.width = e.map.width;
     s.height = e.map.height;
@@ -47,11 +43,11 @@ void mark_map_saved() {
 void mark_types_saved() { saved().types = editor().tile_types; }
 
 bool model_changed_since_saved() {
-    EditorState& e = editor();
+    const EditorState& e = editor();
     const Snapshot& s = saved();
     if (e.map.width != s.width || e.map.height != s.height) return true;
     if (e.tile_types != s.types) return true;
-    if (!std::equal(e.objects.begin(), e.objects.end(), s.objects.begin(), same)) return true;
+    if (e.objects != s.objects) return true;
     if (e.map.cells == nullptr) return false;
     const std::size_t width = width_of(e.map);
     if (s.cells.size() != width * height_of(e.map)) return true;  // kept while there was no map

@@ -15,7 +15,7 @@ constexpr ScreenRect mouse_areas[] = {whole_screen, top_bar_area, work_area, bot
 
 void set_clip_to(const ScreenRect& area) { set_clip(area.x1, area.y1, area.x2, area.y2); }
 
-void set_mouse_area(std::uint16_t area) {
+void set_mouse_area(MouseArea area) {
     if (area >= std::size(mouse_areas)) {
         return;
     }

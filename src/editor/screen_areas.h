@@ -30,8 +30,7 @@ enum MouseArea : std::uint16_t {
 // The kit's clip rectangle := the area (the work area between operations).
 void set_clip_to(const ScreenRect& area);
 
-// Confines the mouse: 0 whole screen, 1 top bar, 2 work area, 3 bottom bar;
-// any other number changes nothing.
-void set_mouse_area(std::uint16_t area);
+// Confines the mouse to the area; a number outside the enum changes nothing.
+void set_mouse_area(MouseArea area);
 // Entries 0 and 252..255 of the editor's palette array (the display is not touched).
 void set_ui_greys();

@@ -21,7 +21,7 @@ Reader text(std::string EditorState::*field) {
     return [field](const EditorState& s) { return s.*field; };
 }
 
-std::string block_text(BlockRef block) {
+std::string block_text(BlockView block) {
     if (block == nullptr) {
         return "empty";
     }

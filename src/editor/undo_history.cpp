@@ -7,10 +7,6 @@ namespace {
 // Changed cells closer than this are kept as one run: a run costs more than a few equal cells.
 constexpr std::size_t run_merge_gap = 8;
 
-bool same_record(const ObjectRecord& a, const ObjectRecord& b) {
-    return a.enabled == b.enabled && a.world_x == b.world_x && a.world_y == b.world_y && a.image == b.image;
-}
-
 std::uint64_t word_at(const std::uint8_t* bytes) {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -62,7 +58,7 @@ void record_tables(const UndoHistory& h, const EditorState& state, UndoStep& ste
         if (h.types_before[t] != state.tile_types[t])
             step.types.push_back({static_cast<std::uint8_t>(t), h.types_before[t], state.tile_types[t]});
     for (std::size_t n = 0; n < state.objects.size(); ++n)
-        if (!same_record(h.objects_before[n], state.objects[n]))
+        if (h.objects_before[n] != state.objects[n])
             step.objects.push_back({static_cast<std::uint16_t>(n), h.objects_before[n], state.objects[n]});
     step.types.shrink_to_fit();
     step.objects.shrink_to_fit();

@@ -3,6 +3,7 @@
 #include "files/load_save.h"
 
 #include <string>
+#include <utility>
 
 #include "editor/mouse_wait.h"
 #include "editor/beep.h"
@@ -75,8 +76,7 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
     EditorState& e = s();
     // A Block still held in scratch_block (the screen under a MAP overview
     // without extended memory) is kept aside, never dropped.
-    BlockRef held = e.scratch_block;
-    e.scratch_block = nullptr;
+    Block held = std::move(e.scratch_block);
 
     mouse_hide();
     get_block(menu_x1, menu_y1, menu_x2, menu_y2, e.scratch_block);
@@ -108,7 +108,7 @@ int run_menu(std::string_view title, const MenuButton (&buttons)[N]) {
     mouse_hide();
     put_block(menu_x1, menu_y1, e.scratch_block, 0);
     free_block(e.scratch_block);
-    e.scratch_block = held;
+    e.scratch_block = std::move(held);
     mouse_set_limits(0, 0, 319, 199);
     mouse_show();
     return last_key == key_escape || platform::close_requested() ? 0 : choice;

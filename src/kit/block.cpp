@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "kit/page.h"
 #include "platform/memory.h"
@@ -42,28 +43,28 @@ inline void put_row_transparent(std::uint8_t* to, const std::uint8_t* from, int 
         if (from[i] != transparent) to[i] = from[i];
 }
 
-BlockRef made_block(std::uint16_t width, std::uint16_t height, bool may_fail) {
+Block made_block(std::uint16_t width, std::uint16_t height, bool may_fail) {
     const std::uint64_t size = 4 + std::uint64_t{width} * height;
-    if (size >= block_size_limit) return nullptr;
-    BlockRef block = may_fail ? platform::try_allocate(static_cast<std::size_t>(size))
-                              : platform::allocate(static_cast<std::size_t>(size));
-    if (block == nullptr) return nullptr;
-    write_u16(block, width);
-    write_u16(block + 2, height);
+    if (size >= block_size_limit) return {};
+    Block block(may_fail ? platform::try_allocate(static_cast<std::size_t>(size))
+                         : platform::allocate(static_cast<std::size_t>(size)));
+    if (block == nullptr) return {};
+    write_u16(block.get(), width);
+    write_u16(block.get() + 2, height);
     return block;
 }
 
 // Cuts the rectangle of the current page into a new Block; false when none was made.
-bool cut_block(int x1, int y1, int x2, int y2, BlockRef& block, bool may_fail) {
+bool cut_block(int x1, int y1, int x2, int y2, Block& block, bool may_fail) {
     const int width = std::abs(x1 - x2) + 1;
     const int height = std::abs(y1 - y2) + 1;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    BlockRef made = made_block(static_cast<std::uint16_t>(std::min(width, 65535)),
-                               static_cast<std::uint16_t>(std::min(height, 65535)), may_fail);
+    Block made = made_block(static_cast<std::uint16_t>(std::min(width, 65535)),
+                            static_cast<std::uint16_t>(std::min(height, 65535)), may_fail);
     if (made == nullptr) return false;
-    block = made;
-    std::uint8_t* pixels = block_pixels(made);
+    block = std::move(made);
+    std::uint8_t* pixels = block_pixels(block);
     const Page page = current_page();
     const int cx1 = std::max(x1, 0), cx2 = std::min(x2, page_width - 1);
     const int cy1 = std::max(y1, 0), cy2 = std::min(y2, page_height - 1);
@@ -79,38 +80,36 @@ bool cut_block(int x1, int y1, int x2, int y2, BlockRef& block, bool may_fail) {
 
 }  // namespace
 
-BlockRef new_block(std::uint16_t width, std::uint16_t height) { return made_block(width, height, false); }
+Block new_block(std::uint16_t width, std::uint16_t height) { return made_block(width, height, false); }
 
-BlockRef try_new_block(std::uint16_t width, std::uint16_t height) { return made_block(width, height, true); }
+Block try_new_block(std::uint16_t width, std::uint16_t height) { return made_block(width, height, true); }
 
-std::uint8_t* block_pixels(BlockRef block) { return block == nullptr ? nullptr : block + 4; }
+std::uint8_t* block_pixels(Block& block) { return block == nullptr ? nullptr : block.get() + 4; }
 
-std::uint32_t block_bytes(BlockRef block) {
+const std::uint8_t* block_pixels(BlockView block) { return block == nullptr ? nullptr : block.get() + 4; }
+
+std::uint32_t block_bytes(BlockView block) {
     if (block == nullptr) return 0;
     return 4 + std::uint32_t{block_width(block)} * block_height(block);
 }
 
-std::uint16_t block_width(BlockRef block) { return block == nullptr ? 0 : read_u16(block); }
+std::uint16_t block_width(BlockView block) { return block == nullptr ? 0 : read_u16(block.get()); }
 
-std::uint16_t block_height(BlockRef block) { return block == nullptr ? 0 : read_u16(block + 2); }
+std::uint16_t block_height(BlockView block) { return block == nullptr ? 0 : read_u16(block.get() + 2); }
 
-void free_block(BlockRef& block) {
-    if (block == nullptr) return;
-    platform::release(block, block_bytes(block));
-    block = nullptr;
-}
+void free_block(Block& block) { block.reset(); }
 
 // The Block's size follows the corners; only the part that lies on the page is
 // read from it, and the rest of the Block is 0.
-void get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, BlockRef& block) {
+void get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, Block& block) {
     cut_block(x1, y1, x2, y2, block, false);
 }
 
-bool try_get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, BlockRef& block) {
+bool try_get_block(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, Block& block) {
     return cut_block(x1, y1, x2, y2, block, true);
 }
 
-void put_block(std::int16_t x_in, std::int16_t y_in, BlockRef block, std::uint8_t mode) {
+void put_block(std::int16_t x_in, std::int16_t y_in, BlockView block, std::uint8_t mode) {
     if (block == nullptr || mode > 1) return;
     const DrawBounds c = draw_bounds();
     if (c.empty()) return;

@@ -1,47 +1,25 @@
 // Scan-line flood fill with its work stack in dynamic memory, so deep fills
-// never consume the call stack. The stack comes from the heap while it has
-// room and from spare memory beyond it after that, so a fill on a full heap
-// still finishes.
+// never consume the call stack. The stack is the program's own working memory,
+// outside the free figure, so a fill on a full heap still finishes and the
+// figure is the same before and after.
 #include <cstring>
-#include <new>
+#include <vector>
 
 #include "kit/page.h"
 #include "kit/shapes.h"
-#include "platform/memory.h"
 
 namespace {
 
+// A span being filled: where it was entered and, once filled, its ends.
 struct FillNode {
     std::int16_t x = 0;
     std::int16_t y = 0;
     std::int16_t left = 0;
     std::int16_t right = 0;
-    FillNode* next = nullptr;
-    bool spare = false;  // taken beyond the heap
 };
 
-FillNode* push_node(FillNode* below, int x, int y) {
-    std::uint8_t* place = platform::try_allocate(sizeof(FillNode));
-    const bool spare = place == nullptr;
-    if (spare) place = new std::uint8_t[sizeof(FillNode)];
-    auto* node = new (place) FillNode;
-    node->spare = spare;
-    node->x = static_cast<std::int16_t>(x);
-    node->y = static_cast<std::int16_t>(y);
-    node->next = below;
-    return node;
-}
-
-FillNode* pop_node(FillNode* top) {
-    FillNode* below = top->next;
-    const bool spare = top->spare;
-    top->~FillNode();
-    auto* place = reinterpret_cast<std::uint8_t*>(top);
-    if (spare)
-        delete[] place;
-    else
-        platform::release(place, sizeof(FillNode));
-    return below;
+FillNode node_at(int x, int y) {
+    return FillNode{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, 0};
 }
 
 }  // namespace
@@ -54,7 +32,7 @@ void flood_fill(std::int16_t seed_x, std::int16_t seed_y) {
     const std::uint8_t new_colour = kit_settings().colour;
     if (old_colour == new_colour) return;
 
-    FillNode* top = push_node(nullptr, seed_x, seed_y);
+    std::vector<FillNode> stack{node_at(seed_x, seed_y)};
     int x = seed_x, y = seed_y, left = 0, right = 0;
     bool fill_span = true;
     for (;;) {
@@ -81,21 +59,21 @@ void flood_fill(std::int16_t seed_x, std::int16_t seed_y) {
             }
         }
         if (next_y >= 0) {
-            top->left = static_cast<std::int16_t>(left);
-            top->right = static_cast<std::int16_t>(right);
-            top = push_node(top, next_x, next_y);
+            stack.back().left = static_cast<std::int16_t>(left);
+            stack.back().right = static_cast<std::int16_t>(right);
+            stack.push_back(node_at(next_x, next_y));
             x = next_x;
             y = next_y;
             fill_span = true;
             continue;
         }
-        if (top->next == nullptr) break;
-        top = pop_node(top);
-        x = top->x;
-        y = top->y;
-        left = top->left;
-        right = top->right;
+        if (stack.size() == 1) break;
+        stack.pop_back();
+        const FillNode& top = stack.back();
+        x = top.x;
+        y = top.y;
+        left = top.left;
+        right = top.right;
         fill_span = false;
     }
-    pop_node(top);
 }

@@ -22,9 +22,9 @@ public:
     // Block; later calls do nothing.
     void restore();
     // The kept pixels (empty once restored).
-    BlockRef block() const { return block_; }
+    BlockView block() const { return block_; }
 
 private:
     std::int16_t x_, y_;
-    BlockRef block_ = nullptr;
+    Block block_;
 };

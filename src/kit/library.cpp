@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "formats/image_format.h"
 #include "formats/library_format.h"
@@ -104,7 +105,7 @@ void close_source(LoadSource& source) {
 }
 
 // A truncated block, an oversized one or a missing entry loads nothing.
-void load_block_file(std::string_view name, BlockRef& block) {
+void load_block_file(std::string_view name, Block& block) {
     if (block != nullptr) return;
     LoadSource source = open_load_source(name);
     if (!source.found) return;
@@ -112,8 +113,8 @@ void load_block_file(std::string_view name, BlockRef& block) {
     close_source(source);
     const formats::ReadResult<formats::Image> image = formats::read_block(bytes);
     if (!image) return;
-    BlockRef made = new_block(image->width, image->height);
+    Block made = new_block(image->width, image->height);
     if (made == nullptr) return;
     std::copy(image->pixels.begin(), image->pixels.end(), block_pixels(made));
-    block = made;
+    block = std::move(made);
 }

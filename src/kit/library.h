@@ -22,7 +22,9 @@ void read_library_header(platform::FileHandle& library);
 // The first entry of the name in the open library's chain; not found when its
 // data runs past the end of the library.
 LibraryEntryInfo find_library_entry(platform::FileHandle& library, std::string_view name);
-void load_block_file(std::string_view name, BlockRef& block);
+// Loads the Block of the file or entry into an empty `block`; one that holds a
+// Block already is left alone.
+void load_block_file(std::string_view name, Block& block);
 
 // Where a loader reads from: the plain file of the name, or the library entry
 // of that name. Reads never run past the entry's data.

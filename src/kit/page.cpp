@@ -23,16 +23,12 @@ void init_kit() {
 
 void set_vga_mode() { platform::set_graphics_screen(); }
 
-void alloc_page(Page& page) {
-    if (page == nullptr) page = platform::allocate(page_bytes);
+void alloc_page(OwnedPage& page) {
+    if (page.bytes_.empty()) page.bytes_ = platform::allocate(page_bytes);
 }
 
-void free_page(Page& page) {
-    // The display is never released, whoever asks.
-    if (page == nullptr || page == screen_page()) return;
-    platform::release(page, page_bytes);
-    page = nullptr;
-}
+// The display is no OwnedPage, so it is never released, whoever asks.
+void free_page(OwnedPage& page) { page.bytes_.reset(); }
 
 void set_page(Page page) { settings.current_page = page; }
 
@@ -70,7 +66,7 @@ void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour) {
 }
 
 void copy_region(std::int16_t sx1_in, std::int16_t sy1_in, std::int16_t sx2_in, std::int16_t sy2_in,
-                 Page source, std::int16_t dx_in, std::int16_t dy_in, Page destination) {
+                 const std::uint8_t* source, std::int16_t dx_in, std::int16_t dy_in, Page destination) {
     if (source == nullptr || destination == nullptr) return;
     // The copy names its own pages; only the clip rectangle matters here.
     const DrawBounds c = clip_on_page(settings.clip);

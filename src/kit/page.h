@@ -2,15 +2,38 @@
 // Pages of 320 x 200 palette indices, the kit-wide drawing settings, clipping,
 // fills, pixels and rectangle copies.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-// A page reference: empty (nullptr) or 64000 bytes, row-major, 320 per row.
+#include "platform/memory.h"
+
+// A page reference: empty (nullptr) or 64000 bytes, row-major, 320 per row,
+// kept alive by their owner (an OwnedPage, or the display itself).
 using Page = std::uint8_t*;
 
 constexpr int page_width = 320;
 constexpr int page_height = 200;
 constexpr int page_bytes = page_width * page_height;
+
+// An off-screen page and the memory it lives in: empty, or 64000 bytes owned
+// by this holder alone. Moving hands it on; the memory goes back to the free
+// figure when the holder frees it or goes out of scope. Drawing reaches it as
+// a Page.
+class OwnedPage {
+public:
+    OwnedPage() = default;
+    OwnedPage(std::nullptr_t) {}
+
+    Page get() const { return bytes_.get(); }
+    operator Page() const { return bytes_.get(); }
+    bool operator==(std::nullptr_t) const { return bytes_.empty(); }
+
+private:
+    friend void alloc_page(OwnedPage& page);
+    friend void free_page(OwnedPage& page);
+    platform::HeapBlock bytes_;
+};
 
 // Both edges inclusive.
 struct ClipRect {
@@ -63,8 +86,9 @@ Page screen_page();
 
 void init_kit();
 void set_vga_mode();
-void alloc_page(Page& page);
-void free_page(Page& page);
+// Gives an empty page its memory; a page that has memory keeps it and its content.
+void alloc_page(OwnedPage& page);
+void free_page(OwnedPage& page);
 void set_page(Page page);
 Page current_page();
 void clear_page(std::uint8_t colour);
@@ -72,5 +96,5 @@ void fill_clip_area(std::uint8_t colour);
 void set_colour(std::uint8_t colour);
 void set_clip(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour);
-void copy_region(std::int16_t sx1, std::int16_t sy1, std::int16_t sx2, std::int16_t sy2, Page source,
-                 std::int16_t dx, std::int16_t dy, Page destination);
+void copy_region(std::int16_t sx1, std::int16_t sy1, std::int16_t sx2, std::int16_t sy2,
+                 const std::uint8_t* source, std::int16_t dx, std::int16_t dy, Page destination);

@@ -3,13 +3,14 @@
 #include "kit/sprite_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "formats/size_limits.h"
 #include "formats/sprite_format.h"
 #include "kit/library.h"
 
 SpriteLoad load_sprite_file(std::string_view name, SpriteTable& table, Palette& palette) {
-    table.slots.fill(nullptr);
+    free_sprite_table(table);
     LoadSource source = open_load_source(name);
     if (!source.found) return SpriteLoad::refused;
     const std::vector<std::uint8_t> bytes = read_source_bytes(source, formats::max_sprite_file_bytes);
@@ -21,18 +22,18 @@ SpriteLoad load_sprite_file(std::string_view name, SpriteTable& table, Palette& 
     for (std::size_t k = 0; k < sprites->slots.size(); ++k) {
         const std::optional<formats::Image>& image = sprites->slots[k];
         if (!image) continue;
-        BlockRef made = try_new_block(image->width, image->height);
+        Block made = try_new_block(image->width, image->height);
         if (made == nullptr) {
             free_sprite_table(table);
             return SpriteLoad::not_enough_memory;
         }
         std::copy(image->pixels.begin(), image->pixels.end(), block_pixels(made));
-        table.slots[k] = made;
+        table.slots[k] = std::move(made);
     }
     std::copy(sprites->palette.begin(), sprites->palette.end(), palette.begin());
     return SpriteLoad::loaded;
 }
 
 void free_sprite_table(SpriteTable& table) {
-    for (BlockRef& slot : table.slots) free_block(slot);
+    for (Block& slot : table.slots) free_block(slot);
 }

@@ -9,11 +9,12 @@
 
 constexpr int sprite_slots = 1000;
 
-// Slots 1..1000; each empty or one Block owned by the table.
+// Slots 1..1000; each empty or one Block owned by the table, so a table is
+// moved, never copied, and gives its images back when it goes.
 struct SpriteTable {
-    std::array<BlockRef, sprite_slots> slots{};
-    BlockRef& slot(int n) { return slots[n - 1]; }
-    BlockRef slot(int n) const { return slots[n - 1]; }
+    std::array<Block, sprite_slots> slots{};
+    Block& slot(int n) { return slots[n - 1]; }
+    BlockView slot(int n) const { return slots[n - 1]; }
     bool filled(int n) const { return n >= 1 && n <= sprite_slots && slots[n - 1] != nullptr; }
 };
 
@@ -23,6 +24,6 @@ enum class SpriteLoad {
     not_enough_memory  // an image did not fit the free memory: the same as refused
 };
 
-// Empties the slots without releasing what they held, then reads the file.
+// Empties the slots, giving back what they held, then reads the file.
 SpriteLoad load_sprite_file(std::string_view name, SpriteTable& table, Palette& palette);
 void free_sprite_table(SpriteTable& table);

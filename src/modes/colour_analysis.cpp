@@ -37,7 +37,7 @@ void analyse_tile_colours() {
     for (int t = 1; t <= last_analysed_tile; ++t) {
         if (!e.tile_sprites.filled(t)) continue;
         if (shown) draw_text(107, 90, "Storing #" + std::to_string(t));
-        const BlockRef tile = e.tile_sprites.slot(t);
+        const BlockView tile = e.tile_sprites.slot(t);
         const std::uint8_t colour = dominant_colour(block_width(tile), block_height(tile),
                                                     {block_pixels(tile), block_bytes(tile) - 4});
         // No cell can hold a number above 255: such tiles are shown working but kept nowhere.

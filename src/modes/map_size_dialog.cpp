@@ -61,12 +61,12 @@ void draw_dialog(std::uint16_t width, std::uint16_t height) {
 }
 
 // Composes the dialog off-screen and slides it down out of the top edge of the work area.
-void slide_in(std::uint16_t width, std::uint16_t height, BlockRef& under) {
+void slide_in(std::uint16_t width, std::uint16_t height, Block& under) {
     EditorState& e = editor();
     get_block(dialog_x1, dialog_y1, dialog_x2, dialog_y2, under);
     set_page(e.work_page);
     draw_dialog(width, height);
-    BlockRef dialog = nullptr;
+    Block dialog = nullptr;
     get_block(dialog_x1, dialog_y1, dialog_x2, dialog_y2, dialog);
     put_block(dialog_x1, dialog_y1, under, 0);
     set_page(screen_page());
@@ -113,8 +113,8 @@ void map_size_dialog() {
 
     // The area under the dialog goes to scratch_block, unless MAP mode keeps its
     // own saved area there (no extended memory); then it goes to a block of its own.
-    BlockRef own_block = nullptr;
-    BlockRef& under = e.scratch_block == nullptr ? e.scratch_block : own_block;
+    Block own_block = nullptr;
+    Block& under = e.scratch_block == nullptr ? e.scratch_block : own_block;
     slide_in(shown.width, shown.height, under);
     mouse_show();
     set_text_mode(2);
@@ -153,7 +153,7 @@ void map_size_dialog() {
     mouse_hide();
     put_block(dialog_x1, dialog_y1, under, 0);
     free_block(under);
-    set_mouse_area(0);
+    set_mouse_area(mouse_area_whole);
     mouse_show();
     if (use) {
         e.map.width = shown.width;

@@ -79,7 +79,7 @@ void plot_step() {
     if (!view::on_grid(c, r)) return;
 
     // A drag that paints cannot run into the bars.
-    set_mouse_area(e.mouse.buttons > 0 ? 2 : 0);
+    set_mouse_area(e.mouse.buttons > 0 ? mouse_area_work : mouse_area_whole);
     e.pointer_cell_column = static_cast<std::uint16_t>(e.view_column + c - 1);
     e.pointer_cell_row = static_cast<std::uint16_t>(e.view_row + r - 1);
 

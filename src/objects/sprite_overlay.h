@@ -22,7 +22,7 @@ struct SpriteSlot {
     std::uint8_t state = sprite_hidden;
     std::int16_t dirty_x2 = 0, dirty_y2 = 0;
     std::int16_t dirty_x1 = 0, dirty_y1 = 0;
-    BlockRef background = nullptr;  // owned by the slot; empty while the slot is off
+    Block background = nullptr;  // owned by the slot; empty while the slot is off
 };
 
 // Slot n, counted from 1.

@@ -191,7 +191,7 @@ void leave_editor() {
     for (int r = 1; r <= e.map.height; ++r)
         for (int c = 1; c <= e.map.width; ++c)
             e.map.cell(c, r) = e.work_page[(d.y0 + r - 1) * page_width + (d.x0 + c - 1)];
-    set_mouse_area(0);
+    set_mouse_area(mouse_area_whole);
     set_clip_to(work_area);
     free_block(d.panel_picture);
     mouse_show();

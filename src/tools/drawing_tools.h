@@ -12,10 +12,10 @@ enum Tool : std::uint16_t { cell = 1, line = 2, filled_rectangle = 3, cut = 4, p
 
 struct Session {
     std::uint16_t button_tiles[3] = {0, 0, 0};  // [1] left button, [2] right button
-    BlockRef panel_picture = nullptr;
-    BlockRef saved_overview = nullptr;  // the overview as shown, without the paste preview
-    BlockRef clip_colours = nullptr;    // the last cut as shown
-    BlockRef clip_tiles = nullptr;      // the same cells as tile numbers
+    Block panel_picture = nullptr;
+    Block saved_overview = nullptr;  // the overview as shown, without the paste preview
+    Block clip_colours = nullptr;    // the last cut as shown
+    Block clip_tiles = nullptr;      // the same cells as tile numbers
     std::uint16_t tool = cell;
     std::uint16_t marked_tool = cell;
     std::uint8_t panel_open = 0;

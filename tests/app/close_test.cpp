@@ -51,6 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"help_window", "key F1\npolls 5\nexpect pixel 11 11 253\n"},
                       CloseCase{"object_menu", click(120, 192) + "key O\npolls 5\nexpect pixel 11 11 253\n"},
                       CloseCase{"object_menu_field", click(120, 192) + "key O\npolls 5\n" + click(100, 60)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

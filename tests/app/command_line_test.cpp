@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"option_without_its_file", {"--tiles"}, with("", "", "", "", "", false, "x")},
         LineCase{"empty_file_name", {"--types="}, with("", "", "", "", "", false, "x")},
         LineCase{"two_maps", {"A.ZMP", "B.ZMP"}, with("", "", "", "", "", false, "x")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 const std::string quit = "polls 3\nkey F10\npolls 100\n";
 

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                    click(120, 192) + wiggle(2) + "expect state object_mode 0\n" + click(300, 185) +
                        wiggle(2) +
                        "expect state mode 1\nexpect state view_column 1\nexpect state view_row 1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // The PICK outline keeps the screen under it in scratch_block; the paths that
 // drop it leave scratch_block empty.
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HighlightCase{"bottom_bar_elsewhere", click(200, 190), "16x16"},
                       HighlightCase{"tile_type_box", click(120, 175) + "key Enter\n" + wiggle(1), "16x16"},
                       HighlightCase{"objects_button", click(120, 192), "16x16"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // The whole editor in this process, with each poll running the next action.
 class EditorRun : public PlatformTest {
@@ -247,7 +247,7 @@ TEST(MouseArea, TheBarsAndTheWorkAreaShareTheScreenRowByRow) {
     struct Limits {
         int x1, y1, x2, y2;
     };
-    auto limits_of = [](std::uint16_t area) {
+    auto limits_of = [](MouseArea area) {
         platform::reset_platform(platform::PlatformSettings{});
         bool present = false;
         std::uint16_t buttons = 0;
@@ -259,8 +259,8 @@ TEST(MouseArea, TheBarsAndTheWorkAreaShareTheScreenRowByRow) {
         platform::driver_set_host_pointer(319, 199, 0);
         l.x2 = platform::driver_pointer_x(), l.y2 = platform::driver_pointer_y();
         // Any other number leaves the limits alone.
-        set_mouse_area(4);
-        set_mouse_area(65535);
+        set_mouse_area(static_cast<MouseArea>(4));
+        set_mouse_area(static_cast<MouseArea>(65535));
         platform::driver_set_host_pointer(319, 199, 0);
         EXPECT_EQ(platform::driver_pointer_y(), l.y2) << area;
         return l;

@@ -57,14 +57,13 @@ protected:
         while (platform::free_memory() > left) {
             const auto size =
                 std::min<std::size_t>(platform::largest_allocation, platform::free_memory() - left);
-            taken.emplace_back(platform::allocate(size), size);
+            taken.push_back(platform::allocate(size));
         }
     }
     // Everything taken goes back; then the heap must be as it was before the
     // taking, or the refused action kept something.
     void give_back() {
         if (taken.empty()) return;
-        for (auto& [block, size] : taken) platform::release(block, size);
         taken.clear();
         EXPECT_EQ(platform::free_memory(), free_before_taking) << "memory was not given back";
     }
@@ -80,7 +79,7 @@ protected:
     std::vector<std::uint8_t> cells() const { return {e.map.cells, e.map.cells + map_cell_bytes}; }
 
     std::uint32_t free_before_taking = 0;
-    std::vector<std::pair<std::uint8_t*, std::size_t>> taken;
+    std::vector<platform::HeapBlock> taken;
 };
 
 // Without extended memory MAP mode keeps the screen under the overview, up
@@ -141,7 +140,7 @@ TEST_F(OutOfMemory, FloodFillOnAFullHeapFinishes) {
         set_colour(5);
     };
     maze();
-    const std::vector<std::uint8_t> before(e.work_page, e.work_page + page_bytes);
+    const std::vector<std::uint8_t> before(e.work_page.get(), e.work_page.get() + page_bytes);
     leave_free(0);
     EXPECT_NO_THROW(flood_fill(0, 0));
     // The corridors form one snake through the whole page: every 1 becomes 5.
@@ -160,7 +159,7 @@ TEST_F(OutOfMemory, ObjectCursorOnAFullHeapLeavesThePictureWhole) {
     set_mode(mode_plot);
     e.object_sprites.slot(1) = solid_block(250, 150, 7);
     init_sprites();
-    const std::vector<std::uint8_t> picture(e.backdrop_page, e.backdrop_page + page_bytes);
+    const std::vector<std::uint8_t> picture(e.backdrop_page.get(), e.backdrop_page.get() + page_bytes);
     leave_free(1000);
     EXPECT_NO_THROW({
         sprite_on(1, 30, 20, 1);
@@ -172,7 +171,7 @@ TEST_F(OutOfMemory, ObjectCursorOnAFullHeapLeavesThePictureWhole) {
         sprite_off(1);
         draw_sprites();
     });
-    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), e.backdrop_page));
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), e.backdrop_page.get()));
     give_back();
     sprite_on(1, 30, 20, 1);  // with room the image is drawn
     draw_sprites();

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Exits, Recovery,
                                                     paint + "key Ctrl+Z\npolls 3\n", "key F10\n", false},
                                            ExitCase{"f10_without_changes", look, "key F10\n", false},
                                            ExitCase{"close_without_changes", look, "close\n", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // The map and type files are kept together or not at all, and the one that
 // could not be written is the one named. The type file's names for the next

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {mouse_first, mouse_second},
                   {data_first, data_second}},
         StartCase{"normal_quit", {}, true, 0, {ready_line}, {memory_first, mouse_first, data_first}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Startup, MemoryMessageIsTheWholeOutput) {
     HeadlessFolder folder;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, DelayArgument,
                                            DelayCase{"minus_one", "-1", "-1"},
                                            DelayCase{"above_16_bits", "65551", "65551"},
                                            DelayCase{"beyond_32_bits", "4294967296", "0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Startup, HelpAndVersionPrintUsageAndExitZero) {
     HeadlessFolder folder;

@@ -176,7 +176,9 @@ TEST_P(GuidePicture, MatchesTheCommittedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, GuidePicture, ::testing::ValuesIn(recipes()),
-                         [](const ::testing::TestParamInfo<Recipe>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Recipe>& case_info) {
+                             return case_info.param.name;
+                         });
 
 // The pictures that the guide and the README show.
 std::set<std::string> pictures_shown_in(const fs::path& document) {

@@ -50,6 +50,6 @@ TEST_P(UndoScript, RunsToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, UndoScript, ::testing::ValuesIn(undo_scripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

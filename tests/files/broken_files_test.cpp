@@ -233,7 +233,7 @@ TEST_P(BrokenFiles, RefusedFilesChangeNothingAndTheEditorRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenFiles, ::testing::ValuesIn(broken_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 enum class SpriteOutcome { loaded, load_failed, not_enough_memory, cannot_open };
 
@@ -298,7 +298,7 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
     SpriteTable& set = c.objects ? e.object_sprites : e.tile_sprites;
     std::string& set_name = c.objects ? e.object_file_name : e.tile_file_name;
     SpriteTable& other = c.objects ? e.tile_sprites : e.object_sprites;
-    const BlockRef other_first = other.slot(1);
+    const BlockView other_first = other.slot(1);
     const Model before = model();
     const Palette palette = e.palette;
 
@@ -345,7 +345,7 @@ TEST_P(BrokenSpriteFiles, RefusedSetsAreEmptyUnnamedAndSaidSoTheRestStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenSpriteFiles, ::testing::ValuesIn(broken_sprite_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 // Terrain files beside a tile set: a refused one beeps and says TERRAINS
 // REFUSED, and the tile set stays loaded without terrains; terrain painting is

@@ -104,7 +104,7 @@ TEST_F(DamagedFiles, LibraryPicturesLoadWholeOrNotAtAll) {
         write_all(file, bytes);
         set_library(file.string());
         for (const char* name : {"TOPBAR.BLK", "BOTBAR.BLK", "TESSELOR.BLK", "EDIT.BLK"}) {
-            BlockRef block = nullptr;
+            Block block;
             load_block_file(name, block);
             if (block) {
                 // A picture that loads is drawn whole; the sanitizer build sees any read past its bytes.

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-std::set<int> colours_of(BlockRef block) {
+std::set<int> colours_of(BlockView block) {
     std::set<int> used;
     const std::uint8_t* pixels = block_pixels(block);
     for (std::uint32_t k = 0; k + 4 < block_bytes(block); ++k) used.insert(pixels[k]);
@@ -52,7 +52,7 @@ TEST_F(DataTest, EveryPictureLoadsFromTheLibraryInItsColours) {
     set_library(data_dir + "/VORADE.DAT");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BlockRef block = nullptr;
+        Block block;
         load_block_file(c.name, block);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block_width(block), c.width);
@@ -67,7 +67,7 @@ TEST_F(DataTest, EveryPictureLoadsFromTheLibraryInItsColours) {
         }
         free_block(block);
     }
-    BlockRef missing = nullptr;
+    Block missing;
     load_block_file("NONE.BLK", missing);
     EXPECT_EQ(missing, nullptr);
 }

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"left_from_first_stays", {scan::left, scan::right, scan::right}, "A01.ZMP"},
                       KeyCase{"down_past_the_end_stays", {scan::down, scan::down, scan::down}, "A11.ZMP"},
                       KeyCase{"other_keys_do_nothing", {scan::f5, scan::right, scan::right}, "A01.ZMP"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct MouseCase {
     const char* name;
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(FileSelector, SelectorMouse,
                                            MouseCase{"empty_part_of_the_list", 200, 30, "A01.ZMP"},
                                            MouseCase{"header", 100, 3, "A01.ZMP"},
                                            MouseCase{"bottom_line", 100, 190, "A01.ZMP"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(FileSelectorTest, EscAborts) {
     make_maps(1);
@@ -422,6 +422,6 @@ TEST_P(SelectorScreen, GraphicsScreenComesBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(FileSelector, SelectorScreen,
                          ::testing::Values(ScreenCase{"with_xms", true}, ScreenCase{"without_xms", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

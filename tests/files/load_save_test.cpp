@@ -64,7 +64,7 @@ protected:
     std::vector<std::uint8_t> screen_copy() const {
         return std::vector<std::uint8_t>(screen_page(), screen_page() + page_bytes);
     }
-    bool block_shown_at(BlockRef block, int x0, int y0) const {
+    bool block_shown_at(BlockView block, int x0, int y0) const {
         for (int y = 0; y < block_height(block); ++y)
             for (int x = 0; x < block_width(block); ++x)
                 if (pixel(x0 + x, y0 + y) != block_pixels(block)[y * block_width(block) + x]) return false;
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"save_no_button_at_tiles_row", false, "none", "none", 160, tiles_y, 0},
                       MenuCase{"save_types_hidden", false, "none", "none", 160, save_types_y, 0},
                       MenuCase{"save_types", false, "none", "A.ZMP", 160, save_types_y, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LoadSaveTest, MenuDrawsOnlyTheButtonsThatAreShown) {
     std::uint8_t map_edge = 0, objects_edge = 0, tiles_edge = 0;
@@ -379,7 +379,7 @@ TEST_P(OverMap, TileLoadShowsTheOverviewAgainInTheNewColours) {
 INSTANTIATE_TEST_SUITE_P(LoadSave, OverMap,
                          ::testing::Values(OverviewCase{"with_xms", true},
                                            OverviewCase{"without_xms", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 

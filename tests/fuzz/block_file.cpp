@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::start_platform();
     const std::uint32_t heap = platform::free_memory();
     set_library("");
-    BlockRef block = nullptr;
+    Block block;
     load_block_file(fuzz::as_file(input), block);
     if (!parsed) {
         fuzz::check(block == nullptr, "the kit loaded a block the format refuses");
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         std::equal(parsed->pixels.begin(), parsed->pixels.end(), block_pixels(block)),
                     "the Block differs from the file");
         // A reference that holds a Block is left alone.
-        BlockRef kept = block;
+        const BlockView kept = block;
         load_block_file(fuzz::in_scratch("INPUT.BIN"), block);
         fuzz::check(block == kept, "a full reference was replaced");
     }

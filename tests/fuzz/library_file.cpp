@@ -52,7 +52,7 @@ void look_up(std::span<const std::uint8_t> bytes, const formats::ReadResult<form
     fuzz::start_platform();
     const std::uint32_t heap = platform::free_memory();
     set_library(fuzz::as_file(bytes, "LIBRARY.DAT"));
-    BlockRef block = nullptr;
+    Block block;
     load_block_file(name, block);
     set_library("");
     formats::ReadResult<formats::Image> image = formats::ReadResult<formats::Image>::refuse("no entry");

@@ -23,12 +23,12 @@ void format_round_trip(const formats::SpriteFile& sprites) {
 }
 
 bool table_empty(const SpriteTable& table) {
-    return std::all_of(table.slots.begin(), table.slots.end(), [](BlockRef b) { return b == nullptr; });
+    return std::all_of(table.slots.begin(), table.slots.end(), [](const Block& b) { return b == nullptr; });
 }
 
 bool table_holds(const SpriteTable& table, const formats::SpriteFile& sprites) {
     for (int slot = 1; slot <= sprite_slots; ++slot) {
-        const BlockRef block = table.slot(slot);
+        const BlockView block = table.slot(slot);
         const bool in_file = slot <= static_cast<int>(sprites.slots.size()) && sprites.slots[slot - 1];
         if (!in_file) {
             if (block != nullptr) return false;

@@ -34,7 +34,7 @@ class PutReference : public KitTest, public ::testing::WithParamInterface<PutCas
 
 TEST_P(PutReference, MatchesPixelByPixel) {
     const PutCase& c = GetParam();
-    BlockRef block = new_block(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height));
+    Block block = new_block(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height));
     ASSERT_NE(block, nullptr);
     for (int r = 0; r < c.height; ++r)
         for (int col = 0; col < c.width; ++col)
@@ -85,6 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
         PutCase{"cut_on_every_side_transparent", 40, 40, 95, 95, 100, 100, 120, 110, 1, 0, Fill::stripes},
         PutCase{"wholly_outside", 16, 16, 330, 10, 0, 0, full_x2, full_y2, 1, 0, Fill::stripes},
         PutCase{"bottom_right_corner", 16, 16, 312, 192, 0, 0, full_x2, full_y2, 1, 0, Fill::stripes}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "kit/block.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "kit_fixture.h"
 #include "platform/memory.h"
 
@@ -9,8 +12,8 @@ namespace {
 // Pixel (c, r) of a numbered Block; never 0.
 int pix(int c, int r) { return 1 + (c + 16 * r) % 255; }
 
-BlockRef numbered_block(int w, int h) {
-    BlockRef b = new_block(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+Block numbered_block(int w, int h) {
+    Block b = new_block(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) block_pixels(b)[r * w + c] = static_cast<std::uint8_t>(pix(c, r));
     return b;
@@ -19,11 +22,11 @@ BlockRef numbered_block(int w, int h) {
 
 TEST_F(KitTest, BlockRecordLayoutAndSizes) {
     const std::uint32_t start = platform::free_memory();
-    BlockRef b = new_block(16, 16);
+    Block b = new_block(16, 16);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b[0], 16);
-    EXPECT_EQ(b[1], 0);
-    EXPECT_EQ(b[2], 16);
+    EXPECT_EQ(b.get()[0], 16);
+    EXPECT_EQ(b.get()[1], 0);
+    EXPECT_EQ(b.get()[2], 16);
     EXPECT_EQ(block_bytes(b), 260u);
     EXPECT_EQ(platform::free_memory(), start - 260);
     free_block(b);
@@ -34,11 +37,33 @@ TEST_F(KitTest, BlockRecordLayoutAndSizes) {
     EXPECT_EQ(block_width(nullptr), 0);
     EXPECT_EQ(block_height(nullptr), 0);
     // 4 + w*h must stay below 65533: 65528 pixels fit, 65529 do not.
-    BlockRef largest = new_block(65528, 1);
+    Block largest = new_block(65528, 1);
     EXPECT_NE(largest, nullptr);
     free_block(largest);
     EXPECT_EQ(new_block(65529, 1), nullptr);
     EXPECT_EQ(new_block(65535, 65535), nullptr);
+}
+
+// A Block has one owner: handing it on keeps its bytes, a cut into a Block that
+// holds one gives the old one back, and the end of its owner frees it.
+TEST_F(KitTest, BlocksHaveOneOwnerAndGiveTheirMemoryBack) {
+    static_assert(!std::is_copy_constructible_v<Block> && !std::is_copy_assignable_v<Block>);
+    const std::uint32_t start = platform::free_memory();
+    {
+        Block a = new_block(10, 10);
+        const BlockView view = a;
+        Block b = std::move(a);
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(b, view);
+        EXPECT_EQ(platform::free_memory(), start - 104);
+        get_block(0, 0, 1, 1, b);
+        EXPECT_NE(b, view);
+        EXPECT_EQ(platform::free_memory(), start - 8);
+        OwnedPage page_held;
+        alloc_page(page_held);
+        EXPECT_EQ(platform::free_memory(), start - 8 - page_bytes);
+    }
+    EXPECT_EQ(platform::free_memory(), start);
 }
 
 // Each case: a 16 x 16 numbered Block put at (x, y) under a clip; the drawn
@@ -66,7 +91,7 @@ TEST_F(KitTest, PutBlockClippedAtEachEdge) {
         {"clip wider than the page", {-20, -20, 400, 400}, 312, 196, 312, 196, 319, 199, 0, 0},
         {"top-left corner of the page", {-20, -20, 400, 400}, -3, -5, 0, 0, 12, 10, 3, 5},
     };
-    BlockRef b = numbered_block(16, 16);
+    Block b = numbered_block(16, 16);
     for (std::uint8_t mode : {0, 1}) {
         for (const Case& c : cases) {
             clear_page(0);
@@ -84,12 +109,12 @@ TEST_F(KitTest, PutBlockClippedAtEachEdge) {
 }
 
 TEST_F(KitTest, PutBlockModes) {
-    BlockRef zeros = new_block(4, 4);
+    Block zeros = new_block(4, 4);
     std::fill(block_pixels(zeros), block_pixels(zeros) + 16, 0);
-    BlockRef holes = numbered_block(4, 4);
+    Block holes = numbered_block(4, 4);
     block_pixels(holes)[5] = 0;  // pixel (1, 1)
     struct Case {
-        BlockRef block;
+        BlockView block;
         std::uint8_t mode;
         Pixels changed;  // pixels of the page (filled with 7) that change
     };
@@ -127,12 +152,12 @@ TEST_F(KitTest, PutBlockModes) {
 TEST_F(KitTest, GetBlockThenPutBlockRestores) {
     for (int i = 0; i < page_bytes; ++i) page[i] = static_cast<std::uint8_t>(i * 7);
     std::vector<std::uint8_t> before(page, page + page_bytes);
-    BlockRef a = nullptr, b = nullptr;
+    Block a, b;
     get_block(0, 0, 15, 15, a);
     get_block(15, 15, 0, 0, b);
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(block_bytes(a), 260u);
-    EXPECT_TRUE(std::equal(a, a + 260, b));
+    EXPECT_TRUE(std::equal(a.get(), a.get() + 260, b.get()));
     free_block(b);
     get_block(30, 40, 100, 90, b);
     clear_page(0);
@@ -141,7 +166,7 @@ TEST_F(KitTest, GetBlockThenPutBlockRestores) {
         for (int x = 30; x <= 100; ++x) EXPECT_EQ(at(x, y), before[y * 320 + x]);
     free_block(a);
     free_block(b);
-    BlockRef whole = nullptr;
+    Block whole;
     get_block(0, 0, 319, 199, whole);
     EXPECT_EQ(block_bytes(whole), 64004u);
     EXPECT_EQ(block_width(whole), 320);
@@ -162,7 +187,7 @@ TEST_F(KitTest, GetBlockOutsideThePageReadsOnlyThePage) {
         {310, 0, 400, 0, 10}, {0, 190, 0, 260, 10},     {-10, -10, 329, 9, 320 * 10},
     };
     for (const Case& c : cases) {
-        BlockRef b = nullptr;
+        Block b;
         get_block(c.x1, c.y1, c.x2, c.y2, b);
         ASSERT_NE(b, nullptr);
         const int w = std::abs(c.x2 - c.x1) + 1, h = std::abs(c.y2 - c.y1) + 1;
@@ -173,14 +198,14 @@ TEST_F(KitTest, GetBlockOutsideThePageReadsOnlyThePage) {
         free_block(b);
     }
     // Too large: refused, the reference keeps its value.
-    BlockRef keep = nullptr;
+    Block keep;
     get_block(0, 0, 400, 200, keep);
     EXPECT_EQ(keep, nullptr);
-    BlockRef old = new_block(1, 1);
-    BlockRef held = old;
+    Block held = new_block(1, 1);
+    const BlockView old = held;
     get_block(-1000, 0, 1000, 200, held);
     EXPECT_EQ(held, old);
-    free_block(old);
+    free_block(held);
 }
 
 // Rows of every width up to 40 in mode 1, with the transparent colour beside
@@ -188,7 +213,7 @@ TEST_F(KitTest, GetBlockOutsideThePageReadsOnlyThePage) {
 TEST_F(KitTest, TransparentRowsOfEveryWidth) {
     const std::uint8_t values[] = {0, 0x80, 0x01, 0xFF, 0, 0x7F, 0x10, 0};
     for (int w = 1; w <= 40; ++w) {
-        BlockRef b = new_block(static_cast<std::uint16_t>(w), 3);
+        Block b = new_block(static_cast<std::uint16_t>(w), 3);
         for (int i = 0; i < w * 3; ++i) block_pixels(b)[i] = values[(i * 5 + w) % 8];
         clear_page(0x55);
         put_block(3, 7, b, 1);

@@ -70,11 +70,11 @@ TEST_F(KitTest, KeptAreaIfRoomKeepsNothingOnAFullHeapAndPutsNothingBack) {
     paint_busy_page(page);
     const std::vector<std::uint8_t> before = copy_of(page);
     // The heap is filled until a 100 x 100 area no longer fits.
-    std::vector<std::pair<std::uint8_t*, std::size_t>> taken;
+    std::vector<platform::HeapBlock> taken;
     while (platform::free_memory() > 1000) {
         const std::size_t size =
             std::min<std::size_t>(platform::largest_allocation, platform::free_memory() - 1000);
-        taken.emplace_back(platform::allocate(size), size);
+        taken.push_back(platform::allocate(size));
     }
     {
         KeptArea kept(0, 0, 99, 99, KeptArea::if_room);
@@ -82,7 +82,7 @@ TEST_F(KitTest, KeptAreaIfRoomKeepsNothingOnAFullHeapAndPutsNothingBack) {
         clear_page(9);
     }
     EXPECT_EQ(copy_of(page), std::vector<std::uint8_t>(page_bytes, 9));
-    for (auto& [block, size] : taken) platform::release(block, size);
+    taken.clear();
     // With room again it keeps the area as ever.
     paint_busy_page(page);
     {

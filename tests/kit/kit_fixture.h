@@ -14,12 +14,14 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         init_kit();
-        alloc_page(page);
+        alloc_page(page_memory);
+        page = page_memory;
         set_page(page);
         clear_page(0);
     }
     void TearDown() override {
-        free_page(page);
+        free_page(page_memory);
+        page = nullptr;
         PlatformTest::TearDown();
     }
 
@@ -41,5 +43,6 @@ protected:
         return out;
     }
 
-    Page page = nullptr;
+    OwnedPage page_memory;
+    Page page = nullptr;  // page_memory, drawn on
 };

@@ -77,14 +77,14 @@ TEST_F(FileKitTest, EmptyAndBrokenChains) {
 TEST_F(FileKitTest, BlockFilesPlainAndFromALibrary) {
     const Bytes tile = block_record(16, 16, 3);
     const std::string plain = write("TILE.BLK", tile);
-    BlockRef b = nullptr;
+    Block b;
     load_block_file(plain, b);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(block_bytes(b), 260u);
-    EXPECT_TRUE(std::equal(tile.begin(), tile.end(), b));
+    EXPECT_TRUE(std::equal(tile.begin(), tile.end(), b.get()));
 
     // A reference that already holds a Block is left alone.
-    BlockRef held = b;
+    const BlockView held = b;
     load_block_file(plain, b);
     EXPECT_EQ(b, held);
     free_block(b);
@@ -95,7 +95,7 @@ TEST_F(FileKitTest, BlockFilesPlainAndFromALibrary) {
     set_library(lib);
     load_block_file("edit.blk", b);
     ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(std::equal(edit.begin(), edit.end(), b));
+    EXPECT_TRUE(std::equal(edit.begin(), edit.end(), b.get()));
     free_block(b);
     load_block_file("MISSING.BLK", b);
     EXPECT_EQ(b, nullptr);
@@ -140,7 +140,7 @@ TEST_F(FileKitTest, BrokenBlocksLoadNothing) {
     };
     for (const Case& c : cases) {
         const std::uint32_t start = platform::free_memory();
-        BlockRef b = nullptr;
+        Block b;
         load_block_file(write("B.BLK", c.bytes), b);
         EXPECT_EQ(b != nullptr, c.loads) << c.name;
         free_block(b);
@@ -176,11 +176,11 @@ TEST_F(FileKitTest, LibraryEntriesAreBoundedByTheirSize) {
     for (const Case& c : cases) {
         set_library(write("LIB.DAT", c.library));
         const std::uint32_t start = platform::free_memory();
-        BlockRef b = nullptr;
+        Block b;
         load_block_file("A.BLK", b);
         EXPECT_EQ(b != nullptr, c.loads) << c.name;
         if (b != nullptr) {
-            EXPECT_TRUE(std::equal(tile.begin(), tile.end(), b)) << c.name;
+            EXPECT_TRUE(std::equal(tile.begin(), tile.end(), b.get())) << c.name;
         }
         free_block(b);
         EXPECT_EQ(platform::free_memory(), start) << c.name;
@@ -190,7 +190,7 @@ TEST_F(FileKitTest, LibraryEntriesAreBoundedByTheirSize) {
 // The hand-made library of the golden files, read by the kit's loader.
 TEST_F(FileKitTest, BlockFromTheGoldenLibrary) {
     set_library(std::string(TESS_SOURCE_DIR) + "/tests/golden/library.dat");
-    BlockRef b = nullptr;
+    Block b;
     load_block_file("block.blk", b);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(block_width(b), 4);

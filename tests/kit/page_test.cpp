@@ -87,7 +87,7 @@ TEST_F(KitTest, FillClipAreaAndClearPage) {
 }
 
 TEST_F(KitTest, CopyRegionCases) {
-    Page source = nullptr;
+    OwnedPage source;
     alloc_page(source);
     for (int i = 0; i < page_bytes; ++i) source[i] = static_cast<std::uint8_t>(1 + i % 251);
     struct Case {
@@ -128,7 +128,7 @@ TEST_F(KitTest, CopyRegionCases) {
 
 TEST_F(KitTest, PagesComeFromTheMemoryBudget) {
     const std::uint32_t start = platform::free_memory();
-    Page extra = nullptr;
+    OwnedPage extra;
     alloc_page(extra);
     EXPECT_EQ(platform::free_memory(), start - 64000);
     extra[5] = 42;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "file_fixture.h"
 #include "formats/sprite_format.h"
@@ -214,12 +215,36 @@ TEST_F(SpriteFileTest, FromALibrary) {
     EXPECT_EQ(palette, marked_palette());
 }
 
-TEST_F(SpriteFileTest, LoadEmptiesTheSlotsFirst) {
-    table.slot(7) = new_block(1, 1);
-    BlockRef old = table.slot(7);
-    load_sprite_file(write("S.SPR", sprite_file({image_record(1, 1, 1)})), table, palette);
-    EXPECT_EQ(filled_slots(), (std::vector<int>{1}));
-    free_block(old);  // the caller still owned it
+// What the slots held goes back to the free memory, whatever the file turns out to be.
+TEST_F(SpriteFileTest, LoadEmptiesTheSlotsFirstAndGivesBackWhatTheyHeld) {
+    struct Case {
+        std::string path;
+        std::vector<int> filled;
+        std::uint32_t kept_bytes;  // what the loaded images take
+    };
+    const Case cases[] = {
+        {write("S.SPR", sprite_file({image_record(1, 1, 1)})), {1}, 5},
+        {write("BAD.SPR", Bytes{1, 2, 3}), {}, 0},
+        {(folder / "MISSING.SPR").string(), {}, 0},
+    };
+    const std::uint32_t start = platform::free_memory();
+    for (const Case& c : cases) {
+        table.slot(7) = new_block(100, 100);
+        table.slot(1000) = new_block(1, 1);
+        EXPECT_EQ(platform::free_memory(), start - 10004 - 5) << c.path;
+        load_sprite_file(c.path, table, palette);
+        EXPECT_EQ(filled_slots(), c.filled) << c.path;
+        EXPECT_EQ(platform::free_memory(), start - c.kept_bytes) << c.path;
+        free_sprite_table(table);
+    }
+    // A table is never copied, and one that goes gives its images back.
+    static_assert(!std::is_copy_constructible_v<SpriteTable> && std::is_move_constructible_v<SpriteTable>);
+    {
+        SpriteTable gone;
+        gone.slot(500) = new_block(20, 20);
+        EXPECT_EQ(platform::free_memory(), start - 404);
+    }
+    EXPECT_EQ(platform::free_memory(), start);
 }
 
 // Images that do not fit the free memory: the load stops, gives back what it
@@ -239,6 +264,6 @@ TEST_F(SpriteFileTest, NotEnoughMemoryTakesNothing) {
     EXPECT_EQ(load_sprite_file(write("ONE.SPR", sprite_file({records[0]})), table, palette),
               SpriteLoad::loaded);
     EXPECT_EQ(filled_slots(), (std::vector<int>{1}));
-    free_sprite_table(table);  // a load empties the slots without giving them back
+    // The next load gives back what the table held.
     EXPECT_EQ(load_sprite_file(write("BAD.SPR", Bytes{1, 2, 3}), table, palette), SpriteLoad::refused);
 }

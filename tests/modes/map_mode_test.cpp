@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"smallest_anywhere_xms", 20, 10, true, 0, 199, 1, 1},
                       ClickCase{"odd_bottom_right", 55, 33, false, 319, 199, 36, 24},
                       ClickCase{"odd_middle_xms", 55, 33, true, 140, 90, 8, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ModesTest, MapStepDrawsTheRectangleWhileWaitingAndWipesItWhenThePointerMoves) {
     e.map.width = 100;
@@ -109,10 +109,10 @@ class DominantColour : public ModesTest, public ::testing::WithParamInterface<Ti
 
 TEST_P(DominantColour, TheMostFrequentColourWinsAndTheHighestAmongEquals) {
     const TileCase& p = GetParam();
-    BlockRef tile = new_block(static_cast<std::uint16_t>(p.width), static_cast<std::uint16_t>(p.height));
+    Block tile = new_block(static_cast<std::uint16_t>(p.width), static_cast<std::uint16_t>(p.height));
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) block_pixels(tile)[y * p.width + x] = p.colour(x, y);
-    e.tile_sprites.slot(6) = tile;
+    e.tile_sprites.slot(6) = std::move(tile);
     analyse_tile_colours();
     EXPECT_EQ(e.tile_colours[6], p.expected);
 }
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](int x, int) { return std::uint8_t(x < 16 ? 10 : 11); }, 10},
         TileCase{"tall_tile_counts_its_first_16_rows", 16, 40,
                  [](int, int y) { return std::uint8_t(y < 16 ? 12 : 13); }, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ModesTest, AnalysisStoresOnlyWhatACellCanHoldAndPutsTheScreenBack) {
     for (int t : {1, 200, 255, 256, 300})

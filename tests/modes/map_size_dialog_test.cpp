@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"right_of_minus_does_nothing", 100, 50, 79, 33, 1, 4, 100, 50},
                       StepCase{"left_of_plus_does_nothing", 100, 50, 111, 23, 1, 4, 100, 50},
                       StepCase{"above_the_buttons_does_nothing", 100, 50, 116, 18, 1, 4, 100, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct PauseCase {
     const char* name;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, HeldPause,
                          ::testing::Values(PauseCase{"left", 1, 100, 4 * 10 + 3 * 90},
                                            PauseCase{"right", 2, 100, 4 * 10},
                                            PauseCase{"left_at_the_limit", 1, 320, 4 * 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SizeDialogTest, NumbersArePaddedSoAShorterOneWipesALongerOne) {
     e.map.height = 100;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"use_with_the_right_button_stays_open", use_x, use_y, 2, use_x, use_y, false,
                                  false},
                       ChoiceCase{"below_the_row_stays_open", use_x, 55, 1, use_x, 55, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SizeDialogTest, ShrinkingKeepsCellsAndTheViewGrowingShowsThemAgain) {
     for (int i = 0; i < map_cell_bytes; ++i) e.map.cells[i] = static_cast<std::uint8_t>(i % 251);
@@ -235,7 +235,7 @@ TEST_F(SizeDialogTest, OverMapModeWithoutExtendedMemoryTheSavedOverviewAndTheTop
     for (int i = 0; i < page_bytes; ++i) screen_page()[i] = static_cast<std::uint8_t>(i * 3 + i / 320);
     const std::vector<std::uint8_t> behind(screen_page(), screen_page() + page_bytes);
     set_mode(mode_map);
-    const BlockRef map_area = e.scratch_block;
+    const BlockView map_area = e.scratch_block;
     ASSERT_NE(map_area, nullptr);
     const std::vector<std::uint8_t> overview(screen_page(), screen_page() + page_bytes);
 

@@ -71,9 +71,9 @@ TEST_F(ModeSwitch, PlotDrawsTheViewWindowAndNeverValuesOutsideOneTo200) {
 TEST_F(ModeSwitch, PlotDrawsObjectsInObjectModeWithColourZeroTransparent) {
     load_solid_tiles(10);
     for (int c = 1; c <= 20; ++c) e.map.cell(c, 1) = 5;
-    BlockRef image = solid_block(8, 8, 60);
+    Block image = solid_block(8, 8, 60);
     block_pixels(image)[0] = 0;  // a hole
-    e.object_sprites.slot(3) = image;
+    e.object_sprites.slot(3) = std::move(image);
     e.numbers_shown = 0;
     e.object(1) = ObjectRecord{0, 32, 0, 3};  // enabled 0 is drawn all the same
     e.object(2) = ObjectRecord{1, 64, 0, 0};  // image 0 is never drawn

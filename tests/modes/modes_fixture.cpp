@@ -50,8 +50,8 @@ void ModesTest::use_xms(bool on) {
     }
 }
 
-BlockRef ModesTest::solid_block(int width, int height, std::uint8_t colour) {
-    BlockRef block = new_block(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+Block ModesTest::solid_block(int width, int height, std::uint8_t colour) {
+    Block block = new_block(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
     std::memset(block_pixels(block), colour, static_cast<std::size_t>(width) * height);
     return block;
 }
@@ -70,7 +70,7 @@ std::uint8_t ModesTest::pixel(int x, int y) { return screen_page()[y * page_widt
 
 bool ModesTest::shows_text(int x, int y, std::string_view text) {
     // Drawn again on a page of its own, under the whole-page clip.
-    Page reference = nullptr;
+    OwnedPage reference;
     alloc_page(reference);
     std::memcpy(reference, screen_page(), page_bytes);
     const Page page = current_page();

@@ -18,7 +18,7 @@ protected:
     void use_xms(bool on);
     // Tiles 1..count, each 16 x 16 of its own number as colour.
     void load_solid_tiles(int count);
-    static BlockRef solid_block(int width, int height, std::uint8_t colour);
+    static Block solid_block(int width, int height, std::uint8_t colour);
 
     // The pointer as the driver and as the last read see it.
     void point(int x, int y, std::uint16_t buttons);

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Choosing,
                                            ChooseCase{"left_on_empty_cell", 70, 40, 1, 1, 2},
                                            ChooseCase{"right_on_empty_cell", 70, 40, 2, 1, 2},
                                            ChooseCase{"over_the_bottom_bar", 40, 170, 1, 1, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PickMode, TheBoxesShowTheChosenTilesAndTheirTypes) {
     e.tile_types[23 - 1] = 200;

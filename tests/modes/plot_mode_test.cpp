@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Painting,
                                            PaintCase{"both", 3, 0, 201}, PaintCase{"none", 0, 0, 201},
                                            PaintCase{"left_empty_slot", 1, 7, 201},
                                            PaintCase{"right_empty_slot", 2, 9, 201}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PlotMode, DraggingPaintsEveryCellPassedAndNeverRedrawsAPaintedOne) {
     for (int x = 4; x < 112; x += 8) {
@@ -153,8 +153,9 @@ TEST_P(ScrollPad, OnePassMovesTheViewAndKeepsItInsideTheMap) {
         EXPECT_TRUE(shows_text(250, 180, std::to_string(p.expected_row + 9) + "  "));
         const int first = (p.expected_column + p.expected_row) % 10 + 1;
         EXPECT_TRUE(cell_solid(1, 1, static_cast<std::uint8_t>(first)));
-        EXPECT_EQ(std::memcmp(screen_page() + 8 * page_width, e.work_page + 8 * page_width, 160 * page_width),
-                  0);
+        EXPECT_EQ(
+            std::memcmp(screen_page() + 8 * page_width, e.work_page.get() + 8 * page_width, 160 * page_width),
+            0);
     } else {
         EXPECT_EQ(e.cursor_column, 3);
     }
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{"smallest_map_right", 20, 10, 1, 1, 310, 184, 3, 1, 1},
                       PadCase{"smallest_map_down", 20, 10, 1, 1, 300, 190, 1, 1, 1},
                       PadCase{"shrunk_map_clamps", 100, 50, 90, 45, 292, 173, 1, 81, 41}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PlotMode, ScrollPadAHeldButtonScrollsOnEveryPassUntilReleased) {
     point(310, 184, 1);

@@ -38,7 +38,7 @@ protected:
             EXPECT_EQ(platform::write_screenshot((fs::path(dir) / name).string()), "");
         }
     }
-    static std::uint8_t tile_pixel(BlockRef tile, int x, int y) {
+    static std::uint8_t tile_pixel(BlockView tile, int x, int y) {
         return block_pixels(tile)[y * block_width(tile) + x];
     }
 };

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectMenu, Typing,
                                            TypedCase{"y_blanks_dropped", 50, "1 2\r", {1, 40, 12, 2}, 3},
                                            TypedCase{"image_7", 56, "7\r", {1, 40, 50, 7}, 3},
                                            TypedCase{"image_enter", 64, "\r", {1, 40, 50, 2}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct StepCase {
     const char* name;
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"next_right_996", next_x, 2, 996, 997},
                       StepCase{"next_at_1000", next_x, 1, 1000, 1000},
                       StepCase{"gap_between_prev_and_next", 107, 1, 5, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ObjectMenu, ALeftClickOnPrevPausesAQuarterSecond) {
     e.current_object = 10;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectMenu, Finding,
                                            FindCase{"backward", 800, find_back_x, 700, 700, 0},
                                            FindCase{"only_itself", 42, find_forward_x, 42, 42, 0},
                                            FindCase{"none_beeps", 42, find_back_x, 0, 42, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ObjectMenu, DeleteEmptiesTheRecordSoFindComesBackToIt) {
     fill_every_record();
@@ -245,8 +245,9 @@ TEST_F(ObjectMenu, TheGlowIsWhiteAfterwardsAndTheViewShowsTheEdits) {
     EXPECT_EQ(pixel(64 + 12, 40 + 12), 102);
     EXPECT_TRUE(shows_text(64, 40, "4"));
     EXPECT_TRUE(platform::driver_pointer_visible());
-    EXPECT_EQ(std::memcmp(screen_page() + 8 * page_width, e.backdrop_page + 8 * page_width, 160 * page_width),
-              0);
+    EXPECT_EQ(
+        std::memcmp(screen_page() + 8 * page_width, e.backdrop_page.get() + 8 * page_width, 160 * page_width),
+        0);
     pass(100, 180);
     EXPECT_EQ(e.glow_level, 37);
 }
@@ -276,17 +277,17 @@ TEST_F(ObjectMenu, TheWholeTypedFieldIsClearedBeforeTheValueIsShown) {
         e.current_object = 3;
         e.object(3) = ObjectRecord{1, 40, 50, 2};
         std::vector<std::uint8_t> beyond_value;
-        const auto user = backend.on_poll;
+        const auto scripted_poll = backend.on_poll;
         backend.on_poll = [&](platform::TestBackend& b) {
             if (beyond_value.empty() && acts_.size() == 2) {  // EXIT is pressed next: the menu is still up
                 for (int y = 56; y < 64; ++y)
                     for (int x = 185; x < 193; ++x) beyond_value.push_back(screen_page()[y * 320 + x]);
             }
-            user(b);
+            scripted_poll(b);
         };
         type_into(60, typed);
         run_menu();
-        backend.on_poll = user;
+        backend.on_poll = scripted_poll;
         ASSERT_EQ(beyond_value.size(), 64u) << typed;
         for (std::uint8_t pixel : beyond_value)
             EXPECT_EQ(pixel, 254) << typed << ": a typed digit is left over";

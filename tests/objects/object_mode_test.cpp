@@ -63,7 +63,7 @@ TEST_F(ObjectMode, EnteringSetsTheFlagsLabelsAndAShownPointerOverTheBar) {
     EXPECT_EQ(e.mouse.buttons, 0) << "the press on the button is over before the loop goes on";
     EXPECT_TRUE(shows_text(175, 190, "GRID"));
     EXPECT_TRUE(shows_text(220, 190, "NUMBERS"));
-    EXPECT_TRUE(work_area_equal(screen_page(), e.backdrop_page));
+    EXPECT_TRUE(work_area_equal(screen_page(), e.backdrop_page.get()));
     EXPECT_EQ(kit_settings().clip.y1, 8);
     EXPECT_EQ(kit_settings().clip.y2, 167);
 }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectMode, Placing,
                                            PlaceCase{"grid_scrolled", 1, 5, 3, 96, 48, 32, 24},
                                            PlaceCase{"free_at_home", 0, 1, 1, 37, 22, 37, 30},
                                            PlaceCase{"free_scrolled", 0, 5, 3, 101, 54, 37, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ObjectMode, AHeldButtonPlacesOneObjectUntilReleasedAndPressedAgain) {
     enter_from_the_button();
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectMode, Records,
                                            RecordCase{"in_use", 7, {0, 500, 600, 2}, false, 7},
                                            RecordCase{"last_record", 1000, {}, true, 1000},
                                            RecordCase{"last_record_in_use", 1000, {1, 1, 1, 1}, false, 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ObjectMode, AfterRecord1000EveryClickBeeps) {
     enter_from_the_button();
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectMode, Images,
                                            ImageCase{"highest_wraps", 5, '+', 1},
                                            ImageCase{"from_1000", 1000, '+', 1}, ImageCase{"back", 5, '-', 2},
                                            ImageCase{"1_wraps_back", 1, '-', 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ObjectMode, WithoutImage1TheCursorIsInvisibleUntilAnImageIsChosen) {
     free_block(e.object_sprites.slot(1));
@@ -207,7 +207,7 @@ TEST_F(ObjectMode, WithoutImage1TheCursorIsInvisibleUntilAnImageIsChosen) {
     step(100, 100);
     step(100, 100);
     const Page before = snapshot(screen_page());
-    EXPECT_TRUE(work_area_equal(before, e.backdrop_page)) << "nothing drawn for the cursor";
+    EXPECT_TRUE(work_area_equal(before, e.backdrop_page.get())) << "nothing drawn for the cursor";
     press_key('+');
     EXPECT_EQ(e.current_object_image, 2);
     EXPECT_EQ(pixel(96 + 8, 88 + 8), 102);  // snapped to (96, 88)
@@ -296,7 +296,7 @@ TEST_F(ObjectMode, GridLockAndNumbersSwitchWithTheirLabels) {
     EXPECT_TRUE(shows_text(32, 40, "1"));
     // The composition page matches the display apart from the cursor.
     step(100, 180);
-    EXPECT_TRUE(work_area_equal(screen_page(), e.backdrop_page));
+    EXPECT_TRUE(work_area_equal(screen_page(), e.backdrop_page.get()));
 }
 
 }  // namespace

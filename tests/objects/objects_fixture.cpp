@@ -21,13 +21,13 @@ void ObjectsTest::SetUp() {
 
 void ObjectsTest::TearDown() {
     release_sprites();
-    for (Page& p : snapshots_) free_page(p);
+    for (OwnedPage& p : snapshots_) free_page(p);
     e.object_mode = 0;
     ModesTest::TearDown();
 }
 
 void ObjectsTest::load_image(int n, int width, int height, std::uint8_t colour) {
-    BlockRef& slot = e.object_sprites.slot(n);
+    Block& slot = e.object_sprites.slot(n);
     free_block(slot);
     slot = solid_block(width, height, colour);
     block_pixels(slot)[0] = 0;
@@ -49,7 +49,7 @@ void ObjectsTest::paint_picture(Page page) {
 }
 
 Page ObjectsTest::snapshot(Page page) {
-    Page& copy = snapshots_[snapshot_count_++];
+    OwnedPage& copy = snapshots_[snapshot_count_++];
     if (copy == nullptr) alloc_page(copy);
     std::memcpy(copy, page, page_bytes);
     return copy;

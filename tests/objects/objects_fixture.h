@@ -29,6 +29,6 @@ protected:
     Page snapshot(Page page);
 
     ScriptedUser user;
-    Page snapshots_[4] = {};
+    OwnedPage snapshots_[4];
     int snapshot_count_ = 0;
 };

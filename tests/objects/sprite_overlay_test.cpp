@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Overlay, Moves,
                                            MoveCase{"one_left", 99, 50, {99, 49, 116, 66}},
                                            MoveCase{"down_right", 105, 60, {99, 49, 121, 76}},
                                            MoveCase{"past_the_corner", 310, 190, {99, 49, 319, 199}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(Overlay, AWandererLeavesThePictureExactlyAsItWas) {
     show_at(100, 50, 3);

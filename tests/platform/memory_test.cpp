@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <utility>
+
 #include "platform/backend.h"
 #include "support/platform_fixture.h"
 
@@ -22,28 +24,52 @@ int process_end_code(std::size_t size) {
 
 TEST_F(MemoryTest, AllocationsLowerTheBudgetAndReleasesGiveItBack) {
     EXPECT_EQ(free_memory(), 100000u);
-    std::uint8_t* page = allocate(64000);
-    std::uint8_t* block = allocate(1);
-    ASSERT_NE(page, nullptr);
-    page[63999] = 7;
+    HeapBlock page = allocate(64000);
+    HeapBlock block = allocate(1);
+    ASSERT_NE(page.get(), nullptr);
+    EXPECT_EQ(page.size(), 64000u);
+    page.get()[63999] = 7;
     EXPECT_EQ(free_memory(), 100000u - 64001u);
-    release(page, 64000);
+    page.reset();
+    EXPECT_TRUE(page.empty());
     EXPECT_EQ(free_memory(), 99999u);
-    release(block, 1);
-    release(nullptr, 500);  // nothing was taken, nothing comes back
+    block.reset();
+    HeapBlock none;
+    none.reset();  // nothing was taken, nothing comes back
+    EXPECT_EQ(free_memory(), 100000u);
+}
+
+// The bytes have one owner: a move hands them on without touching the budget,
+// and only the last owner's end gives them back, once.
+TEST_F(MemoryTest, ABlockIsMovedNotCopiedAndGivenBackOnce) {
+    {
+        HeapBlock first = allocate(1000);
+        const std::uint8_t* bytes = first.get();
+        HeapBlock second = std::move(first);
+        EXPECT_TRUE(first.empty());
+        EXPECT_EQ(second.get(), bytes);
+        EXPECT_EQ(free_memory(), 99000u);
+        HeapBlock third;
+        third = std::move(second);
+        EXPECT_EQ(third.get(), bytes);
+        EXPECT_EQ(free_memory(), 99000u);
+        // Taking another block gives back the one held.
+        third = allocate(10);
+        EXPECT_EQ(free_memory(), 99990u);
+    }
+    EXPECT_EQ(free_memory(), 100000u);
+    EXPECT_TRUE(try_allocate(100001).empty());
     EXPECT_EQ(free_memory(), 100000u);
 }
 
 TEST_F(MemoryTest, TheLastByteOfTheBudgetCanBeTakenButNotOneMore) {
-    std::uint8_t* a = allocate(largest_allocation);
-    std::uint8_t* b = allocate(100000 - largest_allocation);
+    HeapBlock a = allocate(largest_allocation);
+    HeapBlock b = allocate(100000 - largest_allocation);
     EXPECT_EQ(free_memory(), 0u);
     testing::internal::CaptureStderr();
     EXPECT_EQ(process_end_code(1), 203);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 203: heap overflow\n");
     EXPECT_EQ(free_memory(), 0u);
-    release(a, largest_allocation);
-    release(b, 100000 - largest_allocation);
 }
 
 TEST_F(MemoryTest, SizesOutsideOneTo65532EndTheProcess) {
@@ -55,11 +81,10 @@ TEST_F(MemoryTest, SizesOutsideOneTo65532EndTheProcess) {
 }
 
 TEST_F(MemoryTest, ResetRestoresTheConfiguredBudget) {
-    std::uint8_t* block = allocate(1000);
+    HeapBlock block = allocate(1000);
     settings.heap_bytes = 307199;
     reset_platform(settings);
     EXPECT_EQ(free_memory(), 307199u);
-    release(block, 1000);
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, TypeLineTest,
                                            TypedCase{"DosLineEnd", "type abc\r", "abc"},
                                            TypedCase{"TabSeparated", "type\tx y", "x y"},
                                            TypedCase{"NothingToType", "type", ""}),
-                         [](const ::testing::TestParamInfo<TypedCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TypedCase>& case_info) {
+                             return std::string(case_info.param.name);
                          });
 
 TEST(ScriptedBackendPolls, APressHeldForOnePollIsSeenByExactlyThatPoll) {

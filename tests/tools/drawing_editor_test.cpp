@@ -107,7 +107,7 @@ protected:
 
     // The pixels a kit shape covers between two cells, as the set of cells.
     std::vector<bool> covered(Shape shape, int c1, int r1, int c2, int r2) const {
-        Page reference = nullptr;
+        OwnedPage reference;
         alloc_page(reference);
         std::memset(reference, 0, page_bytes);
         const Page page = current_page();
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"rectangle_left", 3, 3, 3, 12, 8, 1, fill_bar},
                       ToolCase{"rectangle_corners_reversed", 3, 30, 18, 25, 2, 2, fill_bar},
                       ToolCase{"rectangle_whole_map", 3, 1, 1, 40, 20, 1, fill_bar}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DrawingEditorTest, AShapeDrawnWithoutMovingStillShowsOnTheDisplay) {
     // The second line starts and ends where the first one ended, with the other tile.
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LeaveUnchanged,
                                            LeaveCase{"from_plot", mode_plot, 100, 50},
                                            LeaveCase{"from_plot_largest", mode_plot, 320, 200},
                                            LeaveCase{"from_pick_smallest", mode_pick, 20, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DrawingEditorTest, OpenedOverMapModeShowsTheEditedMapAndKeepsThePictureBehindIt) {
     make_map(320, 200);
@@ -403,7 +403,7 @@ TEST_F(DrawingEditorTest, OpenedOverMapModeShowsTheEditedMapAndKeepsThePictureBe
 
 TEST_F(DrawingEditorTest, ThePanelShowsItsPictureAndMovesTheMarkersToTheChosenTool) {
     make_map(100, 50);
-    BlockRef picture = nullptr;
+    Block picture;
     set_library(e.data_file_path);
     load_block_file("EDIT.BLK", picture);
     set_library("");
@@ -527,6 +527,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptRun{"without_extended_memory_the_button_does_nothing",
                                 {"--no-xms"},
                                 "expect state mode 1\nexpect cell 10 10 201\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

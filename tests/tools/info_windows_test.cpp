@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"total_above_16_bits_of_bytes", 1, {false, 65535, 65535}, 0, "67107840"},
                       StatusCase{"failed_query_uses_the_last_good_one", 1, {true, 0, 0}, 1000, "1024000"},
                       StatusCase{"failed_query_with_none_before", 1, {true, 0, 0}, 0, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(InfoWindowTest, StatusShowsTheRecordedFileNames) {
     e.tile_file_name = "TILES.SPR";
@@ -223,6 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The scan code goes with its 0; Delete's 83 is no "S" at the next look.
         CloseCase{"help_extended_key", help_window, {hand::extended(platform::scan::del)}, 0, 0},
         CloseCase{"help_click", help_window, click(), 77, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

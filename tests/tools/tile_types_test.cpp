@@ -37,7 +37,7 @@ protected:
 
     // The bar as it should look: the field cleared and the number written over it.
     std::vector<std::uint8_t> expected_bar(const std::vector<std::uint8_t>& before, int y, int shown) {
-        Page picture = nullptr;
+        OwnedPage picture;
         alloc_page(picture);
         std::memcpy(picture, before.data(), page_bytes);
         const Page kept = current_page();
@@ -49,7 +49,7 @@ protected:
         draw_text(130, y, std::to_string(shown) + "  ");
         set_page(kept);
         kit_settings().clip = clip;
-        std::vector<std::uint8_t> out(picture, picture + page_bytes);
+        std::vector<std::uint8_t> out(picture.get(), picture.get() + page_bytes);
         free_page(picture);
         return out;
     }
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"row_187_is_the_lower_field", 187, "8\r", true, 8},
                       TypeCase{"blank_then_digit", 180, " 9\r", true, 9},
                       TypeCase{"lower_field_keeps_its_old_type", 185, "300\r", true, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(TileTypeTest, TileOutsideTheTableChangesNothingAndShowsZero) {
     for (const std::uint16_t tile : {std::uint16_t{0}, std::uint16_t{201}, std::uint16_t{65535}}) {

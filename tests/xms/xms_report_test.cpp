@@ -49,6 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--xms", "0"},
                                  {"XMS Detected.......", "XMS not used due to size limitations", ready},
                                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

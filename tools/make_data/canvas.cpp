@@ -11,7 +11,7 @@
 namespace make_data {
 
 namespace {
-Page picture_page = nullptr;
+OwnedPage picture_page;
 }
 
 void begin_picture() {
@@ -22,7 +22,7 @@ void begin_picture() {
 }
 
 Image cut_picture(int x1, int y1, int x2, int y2) {
-    BlockRef block = nullptr;
+    Block block;
     get_block(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
               static_cast<std::int16_t>(y2), block);
     Image image(block_width(block), block_height(block));

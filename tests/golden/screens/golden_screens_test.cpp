@@ -120,6 +120,6 @@ TEST_P(GoldenScreen, MatchesTheCommittedPicture) {
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
                          ::testing::Values("title", "pick", "plot", "map", "file_selector", "object_menu",
                                            "drawing_panel"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 }  // namespace
