@@ -191,7 +191,7 @@ TEST_P(TerrainBrush, GivesTheExactGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, TerrainBrush, ::testing::ValuesIn(brush_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 
@@ -243,7 +243,7 @@ TEST_P(Autotile, GivesTheExactGridAndChangesNothingWhenRunAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, Autotile, ::testing::ValuesIn(autotile_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // The brush's results where every shared corner and side agrees come back byte for byte.
 TEST(Autotile, ConsistentMapsComeBackByteForByte) {
@@ -572,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                 tsx_with(R"(<terraintypes><terrain name="water" tile="15"/></terraintypes>)" +
                          corner_set(colours2 + whole2)),
                 "holds old <terraintypes>: re-save it in Tiled 1.5 or later"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Tsx2ter, AnEdgeSetMadeInTiledPaintsHere) {
     ToolFolder folder;

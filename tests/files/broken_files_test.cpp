@@ -406,6 +406,6 @@ TEST_P(BrokenTerrainFiles, TheTileSetStaysLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadCommand, BrokenTerrainFiles, ::testing::ValuesIn(broken_terrain_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace

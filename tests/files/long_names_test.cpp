@@ -157,6 +157,6 @@ const LongNameCase long_name_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, LongNames, ::testing::ValuesIn(long_name_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -142,4 +142,4 @@ INSTANTIATE_TEST_SUITE_P(
             "set \"ground\": terrain \"water\"'s tile 99 is not listed with \"water\" on all four"},
         RefusedCase{"tile_not_a_number", replaced(good, "\"tile\": 99", "\"tile\": \"99\""),
                     "set \"ground\", tile entry 3: \"tile\" is not a whole number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
