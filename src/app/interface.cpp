@@ -95,7 +95,7 @@ void start_interface() {
 
     // The version line under the name, between two long pauses.
     platform::deliberate_pause_ms(2000);
-    draw_text(93, 68, "   Version 1.5   ");
+    draw_text(93, 68, "   Version " TESS_VERSION "   ");
     platform::deliberate_pause_ms(2000);
 
     // The bars are drawn while every colour is black.

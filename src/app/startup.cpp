@@ -183,7 +183,7 @@ std::int32_t parse_delay_argument(std::string_view text) {
 
 bool print_usage_if_asked(std::string_view first_argument) {
     if (first_argument == "--version") {
-        std::printf("ZUL Tessellor Version 1.5\n");
+        std::printf("ZUL Tessellor Version " TESS_VERSION "\n");
         return true;
     }
     if (first_argument != "--help" && first_argument != "-h") {

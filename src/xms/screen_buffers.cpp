@@ -56,7 +56,7 @@ bool setup_screen_buffers() {
         }
     }
     platform::deliberate_pause_ms(400);
-    platform::write_text_line("Initializing system.... Version 1.5");
+    platform::write_text_line("Initializing system.... Version " TESS_VERSION);
     platform::deliberate_pause_ms(1000);
     return present;
 }

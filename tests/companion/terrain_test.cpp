@@ -482,15 +482,18 @@ TEST(WangSets, TiledReadsTheSameWangData) {
 }
 
 // The runner script that makes the user's guide pictures of a coast before and after one stroke.
-TEST(TerrainGuidePictures, TheCoastScriptRunsAndTheStrokeShows) {
+TEST(TerrainGuidePictures, TheCoastScriptsRunAndTheStrokeShows) {
     ToolFolder folder;
     use_sample_terrains(folder);
-    const RunResult run =
-        folder.headless(read_text(std::string(TESS_SOURCE_DIR) + "/docs/screens/terrain_coast.txt"));
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    const companion::PngPicture before = load_png(folder.file("terrain_coast_before.png"));
-    const companion::PngPicture after = load_png(folder.file("terrain_coast_after.png"));
-    EXPECT_NE(before.rgba, after.rgba);
+    std::vector<companion::Rgba> shots[2];
+    const char* scripts[2] = {"terrain_before.txt", "terrain_after.txt"};
+    for (int k = 0; k < 2; ++k) {
+        const RunResult run = folder.headless(
+            read_text(std::string(TESS_SOURCE_DIR) + "/docs/screens/" + scripts[k]) + "key F10\npolls 8\n");
+        ASSERT_EQ(run.exit_code, 0) << scripts[k] << run.out << run.err;
+        shots[k] = load_png(folder.file("screen.png")).rgba;
+    }
+    EXPECT_NE(shots[0], shots[1]);
 }
 
 // ---- tsx2ter refusals ----
