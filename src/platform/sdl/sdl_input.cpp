@@ -9,9 +9,6 @@
 namespace platform {
 namespace {
 
-// Button changes kept for the mouse reads; beyond this the oldest is applied unseen.
-constexpr std::size_t waiting_limit = 64;
-
 // Extended keys: SDL key to PC scan code.
 struct ExtendedKey {
     SDL_Keycode key;
@@ -53,13 +50,6 @@ std::uint16_t button_bit(Uint8 button) {
     }
 }
 
-void apply(std::uint16_t& buttons, std::uint16_t bit, bool down) {
-    if (down)
-        buttons |= bit;
-    else
-        buttons &= static_cast<std::uint16_t>(~bit);
-}
-
 }  // namespace
 
 bool SdlInput::take(const SDL_Event& event) {
@@ -69,22 +59,12 @@ bool SdlInput::take(const SDL_Event& event) {
             warp_pending_ = false;
             return false;
         }
-        latest_x_ = event.motion.x;
-        latest_y_ = event.motion.y;
-        moved_ = true;
+        buttons_.pointer_moved(event.motion.x, event.motion.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        const std::uint16_t bit = button_bit(event.button.button);
-        latest_x_ = event.button.x;
-        latest_y_ = event.button.y;
-        moved_ = true;
-        if (bit == 0) return true;
-        if (waiting_.size() >= waiting_limit) {
-            apply(applied_buttons_, waiting_.front().bit, waiting_.front().down);
-            waiting_.pop_front();
-        }
-        waiting_.push_back({bit, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y});
+        buttons_.button(button_bit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                        event.button.y);
         return true;
     }
     case SDL_KEYDOWN: take_key(event); return true;
@@ -132,38 +112,16 @@ bool SdlInput::take_scaling_request() {
 }
 
 void SdlInput::update_driver(bool mouse_read) {
-    if (mouse_read && !waiting_.empty()) {
-        std::uint16_t changed = 0;
-        int x = latest_x_, y = latest_y_;
-        while (!waiting_.empty() && !(waiting_.front().bit & changed)) {
-            const ButtonChange change = waiting_.front();
-            waiting_.pop_front();
-            apply(applied_buttons_, change.bit, change.down);
-            changed |= change.bit;
-            x = change.window_x;
-            y = change.window_y;
-        }
-        // Changes still waiting keep the pointer where the last one taken happened.
-        if (waiting_.empty()) {
-            x = latest_x_;
-            y = latest_y_;
-            moved_ = false;
-        }
-        set_driver(x, y);
-        return;
-    }
-    if (!moved_) return;
-    if (waiting_.empty()) moved_ = false;
-    set_driver(latest_x_, latest_y_);
+    if (const auto update = buttons_.update(mouse_read)) set_driver(update->x, update->y, update->buttons);
 }
 
 // A window position to the driver, with the buttons taken so far.
-void SdlInput::set_driver(int window_x, int window_y) {
+void SdlInput::set_driver(int window_x, int window_y, std::uint16_t buttons) {
     int x = 0, y = 0;
     video_.window_to_picture(window_x, window_y, x, y);
     host_x_ = x;
     host_y_ = y;
-    driver_set_host_pointer(x, y, applied_buttons_);
+    driver_set_host_pointer(x, y, buttons);
     // The driver's limits hold the pointer: keep the host pointer with it.
     if (driver_pointer_x() != host_x_ || driver_pointer_y() != host_y_)
         pointer_moved(driver_pointer_x(), driver_pointer_y());
