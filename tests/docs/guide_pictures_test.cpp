@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "docs/picture.h"
+#include "support/picture.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The enlargement of the guide's pictures and the comparison that names a difference.
 #include <gtest/gtest.h>
 
-#include "docs/picture.h"
+#include "support/picture.h"
 
 namespace {
 

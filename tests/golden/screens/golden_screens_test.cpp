@@ -2,7 +2,6 @@
 // object set and map of data/, must leave a screen.png whose pixels are those
 // of the committed expected.png. scripts/update-golden.sh rewrites them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "support/picture.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -23,45 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path scenes = fs::path(TESS_SOURCE_DIR) / "tests/golden/screens";
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-// The pixels of a PNG file as 8-bit RGB; an empty picture when it cannot be read.
-Picture read_png(const fs::path& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return picture;
-    }
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb = std::move(rgb);
-    return picture;
-}
-
-// Where two pictures of one size differ: how many pixels, and the first.
-std::string differences(const Picture& a, const Picture& b) {
-    int count = 0, first = -1;
-    for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
-        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2]) {
-            if (first < 0) first = static_cast<int>(i / 3);
-            ++count;
-        }
-    }
-    if (count == 0) return {};
-    std::ostringstream text;
-    text << count << " pixels differ, the first at (" << first % a.width << ", " << first / a.width << ")";
-    return text.str();
-}
 
 std::vector<std::string> options_of(const fs::path& scene) {
     std::istringstream in(file_bytes(scene / "options.txt"));
