@@ -2,14 +2,14 @@
 # map2png beside Debian's Tiled drawing the same map (tmxrasterizer on the map
 # map2tmx wrote), one after the other in one run: the sample village (64 x 40,
 # 16 objects) and a 320 x 200 map with 1000 objects. Prints the mean wall time
-# of each and the ratio. Tiled comes from scripts/install-peers.sh.
+# of each and the ratio. Tiled comes from scripts/install-deps.sh.
 # Usage: bench/tiled_compare.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runs=${2:-5}
 tool=$build/tessellor-tool
 if ! command -v tmxrasterizer >/dev/null 2>&1; then
-  echo "tmxrasterizer is not installed; scripts/install-peers.sh installs Debian's tiled" >&2
+  echo "tmxrasterizer is not installed; scripts/install-deps.sh installs Debian's tiled" >&2
   exit 1
 fi
 work=$(mktemp -d)

@@ -43,10 +43,11 @@ constexpr const char* data_file_name = "VORADE.DAT";
 std::string installed_data_folder() {
 #ifdef TESS_INSTALLED_DATA_DIR
     return TESS_INSTALLED_DATA_DIR;
-#endif
+#else
     const std::string program_folder = platform::executable_folder();
     if (program_folder.empty()) return {};
     return platform::expand_name(program_folder + "/../share/tessellor");
+#endif
 }
 
 constexpr const char* usage_text =

@@ -267,13 +267,13 @@ TEST(TmxImport, WhatTheMapCannotHoldIsRefusedWithItsReason) {
 
 namespace {
 
-// Debian's Tiled as a peer, where scripts/install-peers.sh has installed it:
+// Debian's Tiled as a peer, where it is installed (scripts/install-deps.sh installs it):
 // tmxrasterizer draws the exported map as map2png does, pixel for pixel.
 constexpr char tmxrasterizer[] = "/usr/bin/tmxrasterizer";
 
 TEST(TiledPeer, TmxrasterizerDrawsTheExportAsMap2pngDoes) {
     if (!std::filesystem::exists(tmxrasterizer))
-        GTEST_SKIP() << "Tiled's tmxrasterizer is not installed (scripts/install-peers.sh installs it)";
+        GTEST_SKIP() << "Tiled's tmxrasterizer is not installed (scripts/install-deps.sh installs it)";
     ToolFolder folder;
     folder.copy_sample_data();
     // Objects off the map's top-left corner, overlapping ones whose later record
@@ -319,7 +319,7 @@ TEST(TiledPeer, TmxrasterizerDrawsTheExportAsMap2pngDoes) {
 TEST(TiledPeer, TiledsZstdResaveComesBackByteForByte) {
     constexpr char tiled[] = "/usr/bin/tiled";
     if (!std::filesystem::exists(tiled))
-        GTEST_SKIP() << "Tiled is not installed (scripts/install-peers.sh installs it)";
+        GTEST_SKIP() << "Tiled is not installed (scripts/install-deps.sh installs it)";
     ToolFolder folder;
     folder.copy_sample_data();
     formats::MapFile map = sample_map();
